@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace console {
+
+class Screen;
+
+// A key as the keyboard delivers it: an ordinary key is its code page 437 code, an extended key
+// its PC scan code (delivered to the program as 0, then the scan code).
+struct KeyEvent {
+  bool extended = false;
+  std::uint8_t code = 0;
+  friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+};
+
+// The mouse as the driver sees it: position in driver units (8 to a cell, 0-based) and the
+// button bits (1 left, 2 right, 4 middle).
+struct MouseState {
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+  std::uint16_t buttons = 0;
+  friend bool operator==(const MouseState&, const MouseState&) = default;
+};
+
+inline MouseState MouseAtCell(int column, int row, std::uint16_t buttons) {
+  return {static_cast<std::int16_t>((column - 1) * 8), static_cast<std::int16_t>((row - 1) * 8),
+          buttons};
+}
+
+// The seam between the console and the world: a real terminal or a headless test script.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Shows the screen; called whenever the program is about to look for input.
+  virtual void Present(const Screen& screen) = 0;
+  // The next key without waiting for one (a backend may idle briefly first).
+  virtual std::optional<KeyEvent> PollKey() = 0;
+  // Waits for the next key.
+  virtual KeyEvent WaitKey() = 0;
+  // The mouse's current state; true from HasMouse when a mouse can report at all.
+  virtual bool HasMouse() const = 0;
+  virtual MouseState PollMouse() = 0;
+  virtual int TextMode() const = 0;
+  virtual void Bell() {}
+  // Gives the terminal back and ends the program; the message, if any, goes to standard error.
+  [[noreturn]] virtual void EndProgram(int exitCode, std::string_view message) = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "console/backend.h"
+#include "console/screen.h"
+
+namespace console {
+
+// Thrown when the program looks for input the script no longer has.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the input script is exhausted") {}
+};
+
+// Thrown instead of ending the process, so a test can see how the program ended.
+struct ProgramEnded : std::runtime_error {
+  ProgramEnded(int code, std::string text)
+      : std::runtime_error("program ended with exit code " + std::to_string(code)),
+        exitCode(code),
+        message(std::move(text)) {}
+  int exitCode;
+  std::string message;
+};
+
+// An in-memory console for tests: input comes from a script of keys and mouse states.
+//
+// Keys are delivered in order. A mouse state becomes the mouse's current state when the
+// program polls the mouse and it is the next step of the script; a key ahead of it is read
+// first. A program that looks for input when the script is empty gets ScriptExhausted.
+class HeadlessBackend : public Backend {
+ public:
+  HeadlessBackend& Key(std::uint8_t code);
+  HeadlessBackend& Extended(std::uint8_t scanCode);
+  HeadlessBackend& Text(std::string_view text);
+  HeadlessBackend& Mouse(MouseState state);
+  HeadlessBackend& MouseAt(int column, int row, std::uint16_t buttons);
+
+  void SetTextMode(int mode) { textMode_ = mode; }
+  void SetMouseInstalled(bool installed) { mouseInstalled_ = installed; }
+  bool ScriptEmpty() const { return script_.empty(); }
+  std::size_t StepsLeft() const { return script_.size(); }
+  int Presents() const { return presents_; }
+  int Bells() const { return bells_; }
+  MouseState CurrentMouse() const { return mouse_; }
+
+  void Present(const Screen& screen) override;
+  std::optional<KeyEvent> PollKey() override;
+  KeyEvent WaitKey() override;
+  bool HasMouse() const override { return mouseInstalled_; }
+  MouseState PollMouse() override;
+  int TextMode() const override { return textMode_; }
+  void Bell() override { ++bells_; }
+  [[noreturn]] void EndProgram(int exitCode, std::string_view message) override;
+
+ private:
+  std::deque<std::variant<KeyEvent, MouseState>> script_;
+  MouseState mouse_{};
+  int textMode_ = 3;
+  bool mouseInstalled_ = false;
+  int presents_ = 0;
+  int bells_ = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace console {
+
+inline constexpr int kColumns = 80;
+inline constexpr int kRows = 25;
+inline constexpr int kCellBytes = kColumns * kRows * 2;
+
+// A rectangle in screen coordinates, 1-based and inclusive.
+struct Rect {
+  int left = 1, top = 1, right = kColumns, bottom = kRows;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// The text screen as plain logic: the cell buffer in the saved-screen layout (character, then
+// attribute, row-major), the console window, the cursor and the current attribute, and every
+// write rule. It does no I/O; both backends present it.
+class Screen {
+ public:
+  Screen();
+
+  std::uint8_t* Cells() { return cells_.data(); }
+  const std::uint8_t* Cells() const { return cells_.data(); }
+  std::uint8_t Glyph(int column, int row) const { return cells_[Offset(column, row)]; }
+  std::uint8_t Attribute(int column, int row) const { return cells_[Offset(column, row) + 1]; }
+  static int Offset(int column, int row) { return (row - 1) * kColumns * 2 + (column - 1) * 2; }
+
+  std::uint8_t CurrentAttribute() const { return attribute_; }
+  void SetAttribute(std::uint8_t attribute) { attribute_ = attribute; }
+  void SetForeground(std::uint8_t colour);
+  void SetBackground(std::uint8_t colour);
+
+  const Rect& Window() const { return window_; }
+  void SetWindow(int left, int top, int right, int bottom);
+  void ClearWindow();
+  void ClearToLineEnd();
+
+  // Cursor position in screen coordinates.
+  int CursorColumn() const { return cursorColumn_; }
+  int CursorRow() const { return cursorRow_; }
+  void MoveCursor(int column, int row);  // window-relative
+
+  void WriteChar(std::uint8_t c);  // with the meaning of 7, 8, 10 and 13
+  void PutGlyph(std::uint8_t c);   // every code drawn as its glyph
+  void NewLine();
+
+  std::uint8_t CursorStart() const { return cursorStart_; }
+  std::uint8_t CursorEnd() const { return cursorEnd_; }
+  bool CursorVisible() const { return (cursorStart_ & 0x20) == 0; }
+  void SetCursorShape(std::uint8_t start, std::uint8_t end);
+
+  bool DirectOutput() const { return directOutput_; }
+  void SetDirectOutput(bool on) { directOutput_ = on; }
+
+  int Bells() const { return bells_; }
+
+ private:
+  void LineFeed();
+  void ScrollWindowUp();
+
+  std::array<std::uint8_t, kCellBytes> cells_{};
+  Rect window_{};
+  int cursorColumn_ = 1, cursorRow_ = 1;
+  std::uint8_t attribute_ = 0x07;
+  std::uint8_t cursorStart_ = 6, cursorEnd_ = 7;
+  bool directOutput_ = false;
+  int bells_ = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,119 @@
+#include "console/console.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "console/mouse_driver.h"
+
+namespace console {
+namespace {
+
+struct ConsoleState {
+  Screen screen;
+  Backend* backend = nullptr;
+  std::deque<std::uint8_t> pendingCodes;  // the second half of an extended key
+};
+
+ConsoleState& State() {
+  static ConsoleState state;
+  return state;
+}
+
+Backend& Attached() {
+  Backend* backend = State().backend;
+  if (backend == nullptr) {
+    std::fputs("console: no backend attached\n", stderr);
+    std::abort();
+  }
+  return *backend;
+}
+
+void Deliver(const KeyEvent& key) {
+  if (key.extended) {
+    State().pendingCodes.push_back(0);
+    State().pendingCodes.push_back(key.code);
+  } else {
+    State().pendingCodes.push_back(key.code);
+  }
+}
+
+}  // namespace
+
+void UseBackend(Backend& backend) {
+  State().screen = Screen();
+  State().pendingCodes.clear();
+  State().backend = &backend;
+  ResetMouseDriver();
+}
+
+Backend& CurrentBackend() { return Attached(); }
+Screen& TheScreen() { return State().screen; }
+
+void SetForeground(std::uint8_t colour) { State().screen.SetForeground(colour); }
+void SetBackground(std::uint8_t colour) { State().screen.SetBackground(colour); }
+void SetWindow(int left, int top, int right, int bottom) {
+  State().screen.SetWindow(left, top, right, bottom);
+}
+void ClearWindow() { State().screen.ClearWindow(); }
+void ClearToLineEnd() { State().screen.ClearToLineEnd(); }
+void MoveCursor(int column, int row) { State().screen.MoveCursor(column, row); }
+
+void WriteChar(std::uint8_t c) {
+  const int bellsBefore = State().screen.Bells();
+  State().screen.WriteChar(c);
+  if (State().screen.Bells() != bellsBefore) Attached().Bell();
+}
+
+void WriteText(std::string_view text) {
+  for (char c : text) WriteChar(static_cast<std::uint8_t>(c));
+}
+
+void WriteGlyphs(std::string_view text) {
+  for (char c : text) State().screen.PutGlyph(static_cast<std::uint8_t>(c));
+}
+
+void WriteNumber(std::int16_t number) { WriteText(std::to_string(number)); }
+
+void NewLine() { State().screen.NewLine(); }
+
+bool KeyWaiting() {
+  if (!State().pendingCodes.empty()) return true;
+  Backend& backend = Attached();
+  backend.Present(State().screen);
+  if (auto key = backend.PollKey()) {
+    Deliver(*key);
+    return true;
+  }
+  return false;
+}
+
+std::uint8_t ReadKeyCode() {
+  if (State().pendingCodes.empty()) {
+    Backend& backend = Attached();
+    backend.Present(State().screen);
+    Deliver(backend.WaitKey());
+  }
+  const std::uint8_t code = State().pendingCodes.front();
+  State().pendingCodes.pop_front();
+  return code;
+}
+
+int TextMode() { return Attached().TextMode(); }
+
+void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine) {
+  State().screen.SetCursorShape(startLine, endLine);
+}
+
+void DirectOutput(bool on) { State().screen.SetDirectOutput(on); }
+
+std::uint8_t* CellBuffer() { return State().screen.Cells(); }
+
+void EndProgram(int exitCode, std::string_view message) {
+  Backend& backend = Attached();
+  backend.Present(State().screen);
+  backend.EndProgram(exitCode, message);
+  std::abort();  // a backend's EndProgram does not return
+}
+
+}  // namespace console

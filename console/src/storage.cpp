@@ -1,0 +1,28 @@
+#include "console/storage.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "console/console.h"
+
+namespace console {
+namespace {
+int successesLeft = -1;
+}
+
+void SetStorageFailure(int requestsThatSucceed) { successesLeft = requestsThatSucceed; }
+
+void* Obtain(std::size_t size) {
+  void* block = nullptr;
+  if (successesLeft != 0) block = std::malloc(size == 0 ? 1 : size);
+  if (successesLeft > 0) --successesLeft;
+  if (block == nullptr) {
+    EndProgram(kOutOfMemoryExitCode, "Runtime error 203: out of memory (a request for " +
+                                         std::to_string(size) + " bytes failed)");
+  }
+  return block;
+}
+
+void Release(void* block, std::size_t /*size*/) { std::free(block); }
+
+}  // namespace console

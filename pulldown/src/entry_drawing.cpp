@@ -1,0 +1,34 @@
+#include "drawing.h"
+#include "pulldown/operations.h"
+
+namespace pulldown {
+using namespace detail;
+
+void HighlightItem(Integer Column, Integer Row, Integer Width, Character HotKey,
+                   std::string_view Text) {
+  const std::string entry = EntryText(Text, Width);
+  Fore(0);
+  Back(HotColor);
+  At(Column, Row);
+  Put(HotKey);
+  Put(entry);
+  Fore(TextFore);
+}
+
+#if PULLDOWN_EDITION == PULLDOWN_FULL
+void DrawItem(Integer Column, Integer Row, Integer Width, Character HotKey, std::string_view Text,
+              Integer Back_) {
+#else
+void DrawItem(Integer Column, Integer Row, Integer Width, Character HotKey, std::string_view Text) {
+  const Integer Back_ = MenuBack;
+#endif
+  const std::string entry = EntryText(Text, Width);
+  Fore(HotColor);
+  Back(Back_);
+  At(Column, Row);
+  Put(HotKey);
+  Fore(TextFore);
+  Put(entry);
+}
+
+}  // namespace pulldown

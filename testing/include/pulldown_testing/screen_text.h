@@ -1,0 +1,31 @@
+#pragma once
+
+// Screens as text, for tests: the golden format is 25 lines of glyphs (UTF-8), then 25 lines of
+// attribute bytes in hex, two digits a cell.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/screen.h"
+
+namespace pulldown::testing {
+
+std::string Utf8(char32_t ch);
+// One row's glyphs as UTF-8, or the code page 437 bytes of columns first..last.
+std::string RowText(const console::Screen& screen, int row);
+std::string RowBytes(const console::Screen& screen, int row, int first = 1, int last = 80);
+
+std::string ToGolden(const console::Screen& screen);
+std::string ToGolden(const std::uint8_t* cells);
+// Fills a cell buffer from the golden format; false when the text is not in that format.
+bool FromGolden(std::string_view text, std::uint8_t* cells);
+
+// Empty when the two golden texts are equal, else a readable account of the cells that differ.
+std::string DescribeDifference(std::string_view expected, std::string_view actual);
+
+// Compares the screen with the golden file at path. With PULLDOWN_UPDATE_GOLDEN=1 in the
+// environment the file is written instead. Empty on a match, else the difference.
+std::string CheckGolden(const console::Screen& screen, const std::string& path);
+
+}  // namespace pulldown::testing

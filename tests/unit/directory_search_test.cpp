@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "console/directory_search.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace console;
+
+class DirectorySearchTest : public ::testing::Test {
+ protected:
+  DirectorySearchTest() {
+    root = fs::temp_directory_path() /
+           ("pulldown-search-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "Sub");
+    fs::create_directories(root / "docs");
+    for (const char* name : {"readme.TXT", "Notes.txt", "MAKEFILE", "data.csv", ".hidden",
+                             "Sub/inner.txt", "a-name-of-exactly-forty-characters-long.x"}) {
+      std::ofstream(root / name) << "x";
+    }
+  }
+  ~DirectorySearchTest() override { fs::remove_all(root); }
+
+  std::vector<std::string> Search(const std::string& mask, std::uint8_t attributes) {
+    std::vector<std::string> names;
+    SearchState state;
+    FirstMatch(mask, attributes, state);
+    while (SearchError() == 0) {
+      names.push_back(state.name);
+      NextMatch(state);
+    }
+    return names;
+  }
+  std::string In(const std::string& mask) { return root.string() + "/" + mask; }
+
+  fs::path root;
+};
+
+TEST_F(DirectorySearchTest, MasksMatchAsOnTheClassicConsole) {
+  using V = std::vector<std::string>;
+  const std::pair<std::string, V> cases[] = {
+      {"*.*", V{"MAKEFILE", "Notes.txt", "a-name-of-exactly-forty-characters-long.x", "data.csv",
+                "readme.TXT"}},
+      {"*", V{"MAKEFILE", "Notes.txt", "a-name-of-exactly-forty-characters-long.x", "data.csv",
+              "readme.TXT"}},
+      {"*.txt", V{"Notes.txt", "readme.TXT"}},
+      {"NOTES.TXT", V{"Notes.txt"}},
+      {"makefile.*", V{"MAKEFILE"}},
+      {"?ata.*", V{"data.csv"}},
+      {"*.c?v", V{"data.csv"}},
+      {"nothing*", V{}},
+  };
+  for (const auto& [mask, expected] : cases) EXPECT_EQ(Search(In(mask), 0), expected) << mask;
+}
+
+TEST_F(DirectorySearchTest, TheDirectoryAttributeAddsSubdirectoriesAndDotEntries) {
+  EXPECT_EQ(Search(In("*.*"), kDirectoryAttribute),
+            (std::vector<std::string>{".", "..", "MAKEFILE", "Notes.txt", "Sub",
+                                      "a-name-of-exactly-forty-characters-long.x", "data.csv",
+                                      "docs", "readme.TXT"}));
+  EXPECT_EQ(Search(In("s*"), kDirectoryAttribute), (std::vector<std::string>{"Sub"}));
+}
+
+TEST_F(DirectorySearchTest, APathBeforeTheNameIsSearchedThere) {
+  EXPECT_EQ(Search(In("sub/*.*"), 0), std::vector<std::string>{});  // names are case-sensitive
+  EXPECT_EQ(Search(In("Sub/*.*"), 0), std::vector<std::string>{"inner.txt"});
+  const fs::path previous = fs::current_path();
+  fs::current_path(root);
+  EXPECT_EQ(Search("Sub/*.TXT", 0), std::vector<std::string>{"inner.txt"});
+  EXPECT_EQ(Search("*.csv", 0), std::vector<std::string>{"data.csv"});
+  fs::current_path(previous);
+}
+
+TEST_F(DirectorySearchTest, MissingUnreadableOrMalformedEndsTheSearchWithAnError) {
+  for (const std::string& mask : {In("missing/*.*"), In("data.csv/*.*"), In("Sub/"),
+                                  std::string("")}) {
+    SearchState state;
+    FirstMatch(mask, kDirectoryAttribute, state);
+    EXPECT_NE(SearchError(), 0) << mask;
+  }
+}
+
+TEST_F(DirectorySearchTest, NextMatchAfterTheLastNameKeepsReportingAnError) {
+  SearchState state;
+  FirstMatch(In("*.csv"), 0, state);
+  ASSERT_EQ(SearchError(), 0);
+  NextMatch(state);
+  EXPECT_NE(SearchError(), 0);
+  NextMatch(state);
+  EXPECT_NE(SearchError(), 0);
+}
+
+}  // namespace
