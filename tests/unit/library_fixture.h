@@ -14,7 +14,6 @@ namespace pulldown::testing {
 class LibraryTest : public ::testing::Test {
  protected:
   LibraryTest() { InitialiseLibrary(); }
-  ~LibraryTest() override { console::Release(SaveStack, kSaveSlots * kScreenImageBytes); }
 
   console::HeadlessBackend& Script() { return session_.Script(); }
   console::Screen& Screen() { return session_.Screen(); }

@@ -13,6 +13,9 @@ namespace pulldown {
 
 // Start-up: reserves the save stack; ends the program with exit code 203 when it cannot.
 void InitialiseLibrary();
+// A program's main: runs the body on the terminal after the library's initialisation and
+// returns its exit code (`int main() { return pulldown::RunProgram(Run); }`).
+int RunProgram(int (*body)());
 
 // Display kind, save stack and cursor.
 bool IsColorDisplay();  // library

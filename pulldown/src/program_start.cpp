@@ -1,0 +1,13 @@
+#include "console/terminal.h"
+#include "pulldown/operations.h"
+
+namespace pulldown {
+
+int RunProgram(int (*body)()) {
+  return console::RunOnTerminal([body] {
+    InitialiseLibrary();
+    return body();
+  });
+}
+
+}  // namespace pulldown
