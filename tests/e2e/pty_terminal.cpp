@@ -1,0 +1,438 @@
+#include "pty_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include "console/cp437.h"
+#include "console/screen.h"
+#include "pulldown_testing/screen_text.h"
+#include "terminal_modes.h"
+
+extern char** environ;
+
+namespace pulldown::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool Replaced(std::string_view entry) {
+  static constexpr std::string_view kReplaced[] = {"TERM=", "LANG=", "NO_COLOR=", "COLUMNS=",
+                                                   "LINES="};
+  if (entry.starts_with("LC_")) return true;
+  for (std::string_view name : kReplaced)
+    if (entry.starts_with(name)) return true;
+  return false;
+}
+
+std::vector<std::string> Environment(const TerminalOptions& options) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry)
+    if (!Replaced(*entry)) entries.emplace_back(*entry);
+  entries.emplace_back("TERM=xterm-256color");
+  entries.emplace_back("LANG=C.UTF-8");
+  for (const auto& [name, value] : options.environment) {
+    std::erase_if(entries, [&](const std::string& e) { return e.starts_with(name + "="); });
+    if (value) entries.push_back(name + "=" + *value);
+  }
+  return entries;
+}
+
+// The PC colour a terminal colour index shows: red and blue swap places.
+int PcColour(int index) { return (index & 8) | ((index & 1) << 2) | (index & 2) | ((index & 4) >> 2); }
+
+std::string Csi(std::string_view body) { return "\x1b[" + std::string(body); }
+
+}  // namespace
+
+struct PtyTerminal::Emulator {
+  VTerm* vt = nullptr;
+  VTermScreen* screen = nullptr;
+  VTermState* state = nullptr;
+  int master = -1;
+
+  Emulator(int rows, int columns, int masterFd) : master(masterFd) {
+    vt = vterm_new(rows, columns);
+    vterm_set_utf8(vt, 1);
+    // A real terminal answers queries (device attributes, cursor position) on the same line.
+    vterm_output_set_callback(
+        vt,
+        [](const char* s, size_t len, void* user) {
+          const int fd = static_cast<Emulator*>(user)->master;
+          while (len > 0) {
+            const ssize_t n = ::write(fd, s, len);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return;
+            s += n;
+            len -= static_cast<size_t>(n);
+          }
+        },
+        this);
+    screen = vterm_obtain_screen(vt);
+    state = vterm_obtain_state(vt);
+    vterm_screen_enable_altscreen(screen, 1);
+    vterm_screen_reset(screen, 1);
+  }
+  ~Emulator() { vterm_free(vt); }
+
+  int Rows() const {
+    int rows = 0, columns = 0;
+    vterm_get_size(vt, &rows, &columns);
+    return rows;
+  }
+  int Columns() const {
+    int rows = 0, columns = 0;
+    vterm_get_size(vt, &rows, &columns);
+    return columns;
+  }
+
+  std::optional<VTermScreenCell> Cell(int column, int row) const {
+    if (row > Rows() || column > Columns()) return std::nullopt;
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen, VTermPos{row - 1, column - 1}, &cell);
+    return cell;
+  }
+
+  int ColourIndex(const VTermColor& colour, bool foreground) const {
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
+      return foreground ? 7 : 0;
+    if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx & 15;
+    // An RGB colour: the nearest of the 16 palette colours.
+    int best = 0;
+    long bestDistance = -1;
+    for (int index = 0; index < 16; ++index) {
+      VTermColor entry{};
+      vterm_state_get_palette_color(state, index, &entry);
+      const long dr = entry.rgb.red - colour.rgb.red, dg = entry.rgb.green - colour.rgb.green,
+                 db = entry.rgb.blue - colour.rgb.blue;
+      const long distance = dr * dr + dg * dg + db * db;
+      if (bestDistance < 0 || distance < bestDistance) best = index, bestDistance = distance;
+    }
+    return best;
+  }
+
+  std::uint8_t Glyph(int column, int row) const {
+    const auto cell = Cell(column, row);
+    if (!cell || cell->chars[0] == 0) return ' ';
+    return console::UnicodeToCp437(cell->chars[0]).value_or('?');
+  }
+
+  std::uint8_t Attribute(int column, int row) const {
+    const auto cell = Cell(column, row);
+    if (!cell) return 0x07;
+    int foreground = PcColour(ColourIndex(cell->fg, true));
+    int background = PcColour(ColourIndex(cell->bg, false)) & 7;
+    if (cell->attrs.bold && foreground < 8) foreground += 8;
+    if (cell->attrs.reverse) std::swap(foreground, background);
+    background &= 7;
+    return static_cast<std::uint8_t>((cell->attrs.blink ? 0x80 : 0) | (background << 4) |
+                                     (foreground & 15));
+  }
+
+  std::string RowText(int row) const {
+    std::string text;
+    for (int column = 1; column <= console::kColumns; ++column) {
+      const auto cell = Cell(column, row);
+      const char32_t ch = !cell || cell->chars[0] == 0 ? U' ' : cell->chars[0];
+      text += testing::Utf8(ch);
+    }
+    return text;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const TerminalModes& m) {
+  return out << "{alternateScreen " << m.alternateScreen << ", mouseReporting "
+             << m.mouseReporting << ", sgrMouse " << m.sgrMouse << ", cursorVisible "
+             << m.cursorVisible << ", applicationCursorKeys " << m.applicationCursorKeys
+             << ", applicationKeypad " << m.applicationKeypad << ", autoWrap " << m.autoWrap
+             << ", bracketedPaste " << m.bracketedPaste << "}";
+}
+
+std::ostream& operator<<(std::ostream& out, const ExitStatus& s) {
+  if (s.timedOut) return out << "still running at the timeout";
+  if (s.exited) return out << "exit status " << s.code;
+  if (s.signal != 0) return out << "killed by signal " << s.signal << " (" << strsignal(s.signal) << ")";
+  return out << "not ended";
+}
+
+PtyTerminal::PtyTerminal(const std::string& program, TerminalOptions options) {
+  struct winsize size {};
+  size.ws_col = static_cast<unsigned short>(options.columns);
+  size.ws_row = static_cast<unsigned short>(options.rows);
+  int slave = -1;
+  if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0)
+    throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
+  tcgetattr(slave, &initialSettings_);
+  emulator_ = std::make_unique<Emulator>(options.rows, options.columns, master_);
+
+  std::vector<std::string> arguments{program};
+  arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<char*> argv;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment = Environment(options);
+  std::vector<char*> envp;
+  for (auto& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+  if (pid_ == 0) {
+    ::close(master_);
+    if (login_tty(slave) != 0) _exit(126);
+    // Signal dispositions a test runner may have changed must not leak into the program.
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP, SIGWINCH})
+      ::signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
+      _exit(126);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  ::close(slave);
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+PtyTerminal::~PtyTerminal() {
+  if (pid_ > 0 && !status_) {
+    ::kill(pid_, SIGKILL);
+    Reap(true);
+  }
+  emulator_.reset();
+  if (master_ >= 0) ::close(master_);
+}
+
+void PtyTerminal::Write(std::string_view bytes) {
+  stepStart_ = output_.size();
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+      // The program is not reading yet; let its output drain so it can.
+      ReadOutput(Milliseconds(5));
+      continue;
+    }
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void PtyTerminal::Type(std::string_view utf8Text) { Write(utf8Text); }
+void PtyTerminal::Enter() { Write("\r"); }
+void PtyTerminal::Esc() { Write("\x1b"); }
+void PtyTerminal::Tab() { Write("\t"); }
+void PtyTerminal::ShiftTab() { Write(Csi("Z")); }
+void PtyTerminal::Backspace() { Write("\x7f"); }
+void PtyTerminal::Ctrl(char letter) {
+  const char code = static_cast<char>((letter | 0x20) - 'a' + 1);
+  Write(std::string_view(&code, 1));
+}
+void PtyTerminal::Interrupt() { Write("\x03"); }
+void PtyTerminal::Alt(char letter) { Write(std::string("\x1b") + letter); }
+
+void PtyTerminal::CursorKey(char final) {
+  const std::string sequence = Modes().applicationCursorKeys ? std::string("\x1bO") + final
+                                                              : Csi(std::string(1, final));
+  Write(sequence);
+}
+void PtyTerminal::Up() { CursorKey('A'); }
+void PtyTerminal::Down() { CursorKey('B'); }
+void PtyTerminal::Right() { CursorKey('C'); }
+void PtyTerminal::Left() { CursorKey('D'); }
+void PtyTerminal::Home() { CursorKey('H'); }
+void PtyTerminal::End() { CursorKey('F'); }
+void PtyTerminal::Insert() { Write(Csi("2~")); }
+void PtyTerminal::Delete() { Write(Csi("3~")); }
+void PtyTerminal::PageUp() { Write(Csi("5~")); }
+void PtyTerminal::PageDown() { Write(Csi("6~")); }
+
+void PtyTerminal::Function(int number) {
+  static constexpr const char* kKeys[] = {"\x1bOP",   "\x1bOQ",   "\x1bOR",   "\x1bOS",
+                                          "\x1b[15~", "\x1b[17~", "\x1b[18~", "\x1b[19~",
+                                          "\x1b[20~", "\x1b[21~", "\x1b[23~", "\x1b[24~"};
+  if (number < 1 || number > 12) throw std::invalid_argument("no such function key");
+  Write(kKeys[number - 1]);
+}
+
+void PtyTerminal::MousePress(int column, int row, MouseButton button) {
+  Write(Csi("<" + std::to_string(static_cast<int>(button)) + ";" + std::to_string(column) + ";" +
+            std::to_string(row) + "M"));
+}
+void PtyTerminal::MouseDrag(int column, int row, MouseButton button) {
+  Write(Csi("<" + std::to_string(32 + static_cast<int>(button)) + ";" + std::to_string(column) +
+            ";" + std::to_string(row) + "M"));
+}
+void PtyTerminal::MouseRelease(int column, int row, MouseButton button) {
+  Write(Csi("<" + std::to_string(static_cast<int>(button)) + ";" + std::to_string(column) + ";" +
+            std::to_string(row) + "m"));
+}
+
+bool PtyTerminal::ReadOutput(Milliseconds wait) {
+  if (outputClosed_) {
+    if (wait.count() > 0) std::this_thread::sleep_for(std::min(wait, Milliseconds(5)));
+    return false;
+  }
+  pollfd descriptor{master_, POLLIN, 0};
+  const int ready = ::poll(&descriptor, 1, static_cast<int>(wait.count()));
+  if (ready <= 0) return false;
+  bool got = false;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n > 0) {
+      output_.append(buffer, static_cast<std::size_t>(n));
+      vterm_input_write(emulator_->vt, buffer, static_cast<size_t>(n));
+      got = true;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    // EIO: every slave descriptor is closed, the program is gone.
+    if (n == 0 || (n < 0 && errno != EAGAIN)) outputClosed_ = true;
+    break;
+  }
+  return got;
+}
+
+bool PtyTerminal::Settle(Milliseconds quiet, Milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  auto lastOutput = Clock::now();
+  while (Clock::now() < deadline) {
+    if (ReadOutput(Milliseconds(10))) {
+      lastOutput = Clock::now();
+      continue;
+    }
+    if (outputClosed_) return true;
+    if (Clock::now() - lastOutput >= quiet) return true;
+  }
+  return false;
+}
+
+bool PtyTerminal::WaitUntil(const std::function<bool()>& condition, Milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (condition()) return true;
+    if (Clock::now() >= deadline) return false;
+    ReadOutput(Milliseconds(20));
+  }
+}
+
+bool PtyTerminal::WaitForText(std::string_view utf8Text, Milliseconds timeout) {
+  return WaitUntil([&] { return ScreenContains(utf8Text); }, timeout);
+}
+
+std::string PtyTerminal::Golden() const {
+  std::uint8_t cells[console::kCellBytes];
+  for (int row = 1; row <= console::kRows; ++row) {
+    for (int column = 1; column <= console::kColumns; ++column) {
+      cells[console::Screen::Offset(column, row)] = emulator_->Glyph(column, row);
+      cells[console::Screen::Offset(column, row) + 1] = emulator_->Attribute(column, row);
+    }
+  }
+  return testing::ToGolden(cells);
+}
+
+std::string PtyTerminal::RowText(int row) const { return emulator_->RowText(row); }
+std::uint8_t PtyTerminal::Glyph(int column, int row) const { return emulator_->Glyph(column, row); }
+std::uint8_t PtyTerminal::Attribute(int column, int row) const {
+  return emulator_->Attribute(column, row);
+}
+
+bool PtyTerminal::ScreenContains(std::string_view utf8Text) const {
+  for (int row = 1; row <= std::min(emulator_->Rows(), console::kRows); ++row)
+    if (RowText(row).find(utf8Text) != std::string::npos) return true;
+  return false;
+}
+
+CursorState PtyTerminal::Cursor() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(emulator_->state, &position);
+  return {position.col + 1, position.row + 1, Modes().cursorVisible};
+}
+
+TerminalModes PtyTerminal::Modes() const { return ScanModes(output_); }
+
+std::string_view PtyTerminal::StepOutput() const {
+  return std::string_view(output_).substr(stepStart_);
+}
+
+void PtyTerminal::Resize(int columns, int rows) {
+  struct winsize size {};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  vterm_set_size(emulator_->vt, rows, columns);
+  stepStart_ = output_.size();
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtyTerminal::Signal(int signal) {
+  stepStart_ = output_.size();
+  if (pid_ > 0 && !status_) ::kill(pid_, signal);
+}
+
+void PtyTerminal::Reap(bool block) {
+  if (status_ || pid_ <= 0) return;
+  int raw = 0;
+  pid_t done;
+  do {
+    done = ::waitpid(pid_, &raw, block ? 0 : WNOHANG);
+  } while (done < 0 && errno == EINTR);
+  if (done != pid_) return;
+  ExitStatus status;
+  if (WIFEXITED(raw)) {
+    status.exited = true;
+    status.code = WEXITSTATUS(raw);
+  } else if (WIFSIGNALED(raw)) {
+    status.signal = WTERMSIG(raw);
+  }
+  status_ = status;
+}
+
+bool PtyTerminal::Running() {
+  Reap(false);
+  return !status_;
+}
+
+struct termios PtyTerminal::LineSettings() const {
+  struct termios settings {};
+  tcgetattr(master_, &settings);
+  return settings;
+}
+
+ExitStatus PtyTerminal::WaitForExit(Milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (Running()) {
+    if (Clock::now() >= deadline) {
+      ::kill(pid_, SIGKILL);
+      Reap(true);
+      ExitStatus status = *status_;
+      status.timedOut = true;
+      status_ = status;
+      return status;
+    }
+    ReadOutput(Milliseconds(10));
+  }
+  // Whatever the program wrote before it ended.
+  while (ReadOutput(Milliseconds(20))) {
+  }
+  return *status_;
+}
+
+bool SameLineSettings(const struct termios& a, const struct termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+}  // namespace pulldown::e2e
