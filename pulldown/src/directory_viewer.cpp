@@ -1,0 +1,101 @@
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/directory_search.h"
+#include "drawing.h"
+#include "file_name_glyphs.h"
+#include "pulldown/operations.h"
+
+#if PULLDOWN_EDITION == PULLDOWN_FULL
+namespace pulldown {
+using namespace detail;
+
+namespace {
+
+constexpr int kMaxNames = 100;
+constexpr int kSlotColumns[] = {4, 25, 45};
+// Each slot keeps one blank before the next slot and before the frame (the inside is 61 wide).
+constexpr int kSlotWidths[] = {20, 19, 16};
+constexpr int kFirstRow = 2, kFullPageRow = 15, kPromptRow = 16;
+constexpr std::string_view kContinue = "Hit Return to continue";
+
+// The glyphs of the first names the search finds; the names past the hundredth are not read.
+std::vector<std::string> FindNames(std::string_view mask) {
+  std::vector<std::string> names;
+  console::SearchState search;
+  console::FirstMatch(Cp437ToUtf8(mask), console::kDirectoryAttribute, search);
+  while (console::SearchError() == 0 && static_cast<int>(names.size()) < kMaxNames) {
+    names.push_back(NameGlyphs(search.name));
+    console::NextMatch(search);
+  }
+  return names;
+}
+
+CountedString<80> ReadMask() {
+  OpenWindow(25, 10, 60, 12, 0, 3, 15, 0, 'c', "Enter Mask  {Default = *.*}", 1);
+  console::MoveCursor(3, 2);
+  CursorOn();
+  CountedString<80> mask(console::ReadLine(80));
+  CursorOff();
+  if (mask.Empty()) mask = "*.*";
+  CloseWindow();
+  return mask;
+}
+
+void ShowPrompt() {
+  At(4, kPromptRow);
+  Put(kContinue);
+}
+
+void WaitForEnter() {
+  do {
+    LastKey = console::ReadKeyCode();
+  } while (LastKey != 13);
+}
+
+void ListNames(const std::vector<std::string>& names) {
+  int slot = 0, row = kFirstRow;
+  for (const std::string& name : names) {
+    At(static_cast<Integer>(kSlotColumns[slot]), static_cast<Integer>(row));
+    console::WriteGlyphs(FitName(name, kSlotWidths[slot]));
+    if (slot == 2) {
+      slot = 0;
+      ++row;
+    } else {
+      ++slot;
+    }
+    if (row == kFullPageRow) {
+      ShowPrompt();
+      WaitForEnter();
+      console::ClearWindow();
+      row = kFirstRow;
+      slot = 0;
+    }
+  }
+  ShowPrompt();
+}
+
+bool RestartKey(Character key) { return key == 71 || key == 72 || key == 73; }
+
+}  // namespace
+
+void ShowDirectory() {
+  if (MousePresent()) HideMouse();
+  const CountedString<80> mask = ReadMask();
+  const std::vector<std::string> names = FindNames(mask);
+  OpenWindow(10, 6, 70, 21, 1, 15, 0, 4, 'c', "Directory of " + std::string(mask.View()), 1);
+  for (;;) {
+    ListNames(names);
+    do {
+      LastKey = console::ReadKeyCode();
+    } while (LastKey != 13 && !RestartKey(LastKey));
+    if (LastKey == 13) break;
+    console::ClearWindow();
+  }
+  CloseWindow();
+  if (MousePresent()) ShowMouse();
+}
+
+}  // namespace pulldown
+#endif

@@ -1,0 +1,73 @@
+#include "cell_writing.h"
+#include "drawing.h"
+#include "popup_state.h"
+#include "pulldown/operations.h"
+
+namespace pulldown {
+using namespace detail;
+
+#if PULLDOWN_EDITION == PULLDOWN_FULL
+void HighlightPopupItem(Integer Column, Integer Row, Integer Width, Character HotKey,
+                        std::string_view Text) {
+  const std::string entry = EntryText(Text, Width);
+  Fore(0);
+  Back(HotColor);
+  if (!IsColorDisplay()) Back(7);
+  At(Column, Row);
+  Put(HotKey);
+  Put(entry);
+  Fore(TextFore);
+}
+
+void DrawPopupItem(Integer Column, Integer Row, Integer Width, Character HotKey,
+                   std::string_view Text, Integer ItemFore, Integer BoxBack) {
+  const std::string entry = EntryText(Text, Width);
+  Fore(HotColor);
+  Back(BoxBack);
+  if (!IsColorDisplay()) {
+    ItemFore = 7;
+    Back(0);
+  }
+  At(Column, Row);
+  Put(HotKey);
+  Fore(ItemFore);
+  Put(entry);
+  Fore(TextFore);
+  Back(MenuBack);
+}
+#endif
+
+namespace detail {
+namespace {
+// An entry whose first cell is off the console window is not drawn: its text would land
+// wherever the cursor happens to be.
+bool EntryVisible(int k) {
+  return ThePopup.List != nullptr && k >= 1 && k <= ThePopup.Count &&
+         CellInWindow(ThePopup.X, ThePopup.Y + k - 1);
+}
+}  // namespace
+
+void DrawPopupEntry(int k) {
+  const OpenPopup& p = ThePopup;
+  if (!EntryVisible(k)) return;
+  const auto row = static_cast<Integer>(p.Y + k - 1);
+#if PULLDOWN_EDITION == PULLDOWN_FULL
+  DrawPopupItem(p.X, row, p.Width, p.List->HotKeys[k], p.List->Items[k], p.ItemFore, p.BoxBack);
+#else
+  DrawItem(p.X, row, p.Width, p.List->HotKeys[k], p.List->Items[k]);
+#endif
+}
+
+void HighlightPopupEntry(int k) {
+  const OpenPopup& p = ThePopup;
+  if (!EntryVisible(k)) return;
+  const auto row = static_cast<Integer>(p.Y + k - 1);
+#if PULLDOWN_EDITION == PULLDOWN_FULL
+  HighlightPopupItem(p.X, row, p.Width, p.List->HotKeys[k], p.List->Items[k]);
+#else
+  HighlightItem(p.X, row, p.Width, p.List->HotKeys[k], p.List->Items[k]);
+#endif
+}
+
+}  // namespace detail
+}  // namespace pulldown

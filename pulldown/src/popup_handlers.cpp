@@ -1,0 +1,98 @@
+#include "cell_writing.h"
+#include "drawing.h"
+#include "popup_state.h"
+#include "pulldown/operations.h"
+
+namespace pulldown {
+using namespace detail;
+
+namespace {
+
+Integer HighlightedEntry() { return static_cast<Integer>(PopupRow - PopupTop); }
+
+void BlankRow(int row, int first, int last) {
+  for (int column = first; column <= last; ++column) PutAt(column, row, ' ');
+}
+
+void Choose(Integer entry) {
+  PopupSelected = entry;
+  PopupDone = true;
+#if PULLDOWN_EDITION == PULLDOWN_FULL
+  if (MousePresent()) HideMouse();
+  ErasePopup();
+  if (MousePresent()) ShowMouse();
+#else
+  ErasePopup();
+#endif
+}
+
+}  // namespace
+
+void ErasePopup() {
+  const int X = ThePopup.X, Y = ThePopup.Y, Width = ThePopup.Width, Count = ThePopup.Count;
+#if PULLDOWN_EDITION == PULLDOWN_FULL
+  if (MousePresent()) HideMouse();
+  Fore(TextFore);
+  Back(DeskBack);
+  BlankRow(Y - 1, X - 1, X + Width + 2);
+  for (int row = Y; row <= Y + Count; ++row) BlankRow(row, X - 1, X + Width + 4);
+  BlankRow(Y + Count, X - 1, X + Width);
+  BlankRow(Y + Count + 1, X, X + Width + 2);
+  Back(MenuBack);
+  if (MousePresent()) ShowMouse();
+#else
+  Fore(BarFore);
+  Back(0);
+  for (int row = Y - 1; row <= Y + Count; ++row) BlankRow(row, X - 1, X + Width);
+  BlankRow(Y + Count, X - 1, X + Width);
+#endif
+}
+
+void PopupKey(Character C) {
+  if (ThePopup.List == nullptr) return;
+  const Character key = UpCase(C);
+  for (int k = 1; k <= ThePopup.Count; ++k) {
+    if (ThePopup.List->HotKeys[k] == key) Choose(static_cast<Integer>(k));
+  }
+  if (C == 13) Choose(HighlightedEntry());
+}
+
+void PopupExtendedKey(Character C) {
+  if (ThePopup.List == nullptr) return;
+  const Integer k = HighlightedEntry();
+  if (C == 72) {
+    DrawPopupEntry(k);
+    PopupRow = k > 1 ? static_cast<Integer>(PopupRow - 1)
+                     : static_cast<Integer>(PopupTop + ThePopup.Count);
+  } else if (C == 80) {
+    DrawPopupEntry(k);
+    PopupRow = k < ThePopup.Count ? static_cast<Integer>(PopupRow + 1)
+                                  : static_cast<Integer>(PopupTop + 1);
+  } else {
+    return;
+  }
+  HighlightPopupEntry(HighlightedEntry());
+}
+
+#if PULLDOWN_HAS_MOUSE
+void PopupMouse(Integer& M1, Integer& M2, Integer& M3, Integer& M4, Integer& M5) {
+  (void)M1;
+  (void)M5;
+  if (ThePopup.List == nullptr) return;
+  const int column = static_cast<Integer>(M3 + 8) / 8;
+  const int row = static_cast<Integer>(M4 + 8) / 8;
+  const OpenPopup& p = ThePopup;
+  if (row < p.Y || row > p.Y + p.Count - 1 || column < p.X || column > p.X + p.Width - 1) return;
+  if (M2 == 0) return;
+  HideMouse();
+  DrawPopupEntry(HighlightedEntry());
+  PopupRow = static_cast<Integer>(row);
+  HighlightPopupEntry(HighlightedEntry());
+  PopupSelected = HighlightedEntry();
+  PopupDone = true;
+  ErasePopup();
+  ShowMouse();
+}
+#endif
+
+}  // namespace pulldown

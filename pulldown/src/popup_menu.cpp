@@ -1,0 +1,121 @@
+#include <algorithm>
+
+#include "cell_writing.h"
+#include "drawing.h"
+#include "popup_state.h"
+#include "pulldown/operations.h"
+
+namespace pulldown {
+using namespace detail;
+
+namespace {
+
+void DrawPopupFrame(int X, int Y, int Width, int Count) {
+  PutAt(X - 1, Y - 1, kTopLeft);
+  for (int column = X; column < X + Width; ++column) PutAt(column, Y - 1, kHorizontal);
+  PutAt(X + Width, Y - 1, kTopRight);
+  for (int row = Y; row <= Y + Count; ++row) {
+    PutAt(X - 1, row, kVertical);
+    for (int column = X; column < X + Width; ++column) PutAt(column, row, ' ');
+    PutAt(X + Width, row, kVertical);
+  }
+  PutAt(X - 1, Y + Count, kBottomLeft);
+  for (int column = X; column < X + Width; ++column) PutAt(column, Y + Count, kHorizontal);
+  PutAt(X + Width, Y + Count, kBottomRight);
+}
+
+#if PULLDOWN_EDITION == PULLDOWN_FULL
+void DrawPopupShadow(int X, int Y, int Width, int Count) {
+  Back(0);
+  for (int row = Y; row <= Y + Count + 1; ++row) {
+    PutAt(X + Width + 1, row, ' ');
+    PutAt(X + Width + 2, row, ' ');
+  }
+  for (int column = X + 1; column <= X + Width + 2; ++column) PutAt(column, Y + Count + 1, ' ');
+  Back(MenuBack);
+}
+#endif
+
+void ReadPopupKey(Character key) {
+  LastKey = key;
+  if (LastKey != 0) {
+    PopupKey(LastKey);
+  } else {
+    PopupExtendedKey(console::ReadKeyCode());
+  }
+}
+
+#if PULLDOWN_HAS_MOUSE
+void PollPopupMouse() {
+  MouseRegs[1] = 3;
+  MouseRegs[2] = 0;
+  MouseCall(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
+  if (MouseRegs[2] != 0) PopupMouse(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
+}
+#endif
+
+void RunPopup(Integer X, Integer Y, Integer Width, Integer Count, Integer ItemFore,
+              Integer BoxBack, Integer FrameFore, const PopupList* List) {
+  Count = std::clamp<Integer>(Count, 1, kMaxPopupEntries);
+  if constexpr (kFull) {
+    Fore(FrameFore);
+    Back(BoxBack);
+    if (!IsColorDisplay()) {
+      Fore(15);
+      Back(0);
+      FrameFore = 15;
+      BoxBack = 0;
+      CursorOff();
+    }
+  } else {
+    Fore(BarFore);
+    Back(MenuBack);
+  }
+  ThePopup = {X, Y, Width, Count, ItemFore, BoxBack, List};
+#if PULLDOWN_HAS_MOUSE
+  if (MousePresent()) HideMouse();
+#endif
+  DrawPopupFrame(X, Y, Width, Count);
+#if PULLDOWN_EDITION == PULLDOWN_FULL
+  if (PopupShadow) DrawPopupShadow(X, Y, Width, Count);
+#endif
+  HighlightPopupEntry(1);
+  for (int k = 2; k <= Count; ++k) DrawPopupEntry(k);
+  if constexpr (kFull) {
+    Fore(TextFore);
+    Back(MenuBack);
+  }
+  PopupSelected = 1;
+  PopupDone = false;
+  PopupRow = Y;
+  PopupTop = static_cast<Integer>(Y - 1);
+#if PULLDOWN_HAS_MOUSE
+  if (MousePresent()) ShowMouse();
+  while (!PopupDone) {
+    if (console::KeyWaiting()) {
+      ReadPopupKey(console::ReadKeyCode());
+    } else if (MousePresent()) {
+      PollPopupMouse();
+    }
+  }
+#else
+  while (!PopupDone) ReadPopupKey(console::ReadKeyCode());
+#endif
+  PopChoice = PopupSelected;
+  PopupDone = false;
+}
+
+}  // namespace
+
+#if PULLDOWN_EDITION == PULLDOWN_FULL
+void PopupMenu(Integer X, Integer Y, Integer Width, Integer Count, Integer ItemFore,
+               Integer BoxBack, Integer FrameFore, const PopupList* List) {
+  RunPopup(X, Y, Width, Count, ItemFore, BoxBack, FrameFore, List);
+}
+#else
+void PopupMenu(Integer X, Integer Y, Integer Width, Integer Count, const PopupList* List) {
+  RunPopup(X, Y, Width, Count, 0, 0, 0, List);
+}
+#endif
+
+}  // namespace pulldown
