@@ -1,0 +1,174 @@
+#include "console/console.h"
+#include "drawing.h"
+#include "menu_steps.h"
+#include "pulldown/operations.h"
+
+namespace pulldown {
+using namespace detail;
+
+namespace {
+
+void StoreMonochromeColours() {
+  TitleColor = 15;
+  SelectBack = 7;
+  HotColor = 15;
+  TextFore = 7;
+  BarFore = 15;
+  MenuBack = 0;
+#if PULLDOWN_EDITION == PULLDOWN_FULL
+  TitleBack = 0;
+  BannerFore = 15;
+  BannerBack = 0;
+  DeskBack = 0;
+  FrameColor = 15;
+#endif
+}
+
+void StoreBuiltInColours() {
+  TitleColor = 15;
+  SelectBack = 13;
+  HotColor = 11;
+  TextFore = 14;
+  BarFore = 7;
+  MenuBack = 1;
+}
+
+void WriteTitleWithBlanks() {
+  Put(' ');
+  Put(ProgramTitle.View());
+  Put(' ');
+}
+
+// Where the title with its two blanks starts on row 1, or 0 when it does not fit there. A
+// left-aligned title of 77 characters or more and a right-aligned one of 77 would leave row 1,
+// so they are not drawn, like right- and centre-aligned titles of 78 and more.
+int BannerStart(Character align, int length) {
+  if (length < 2) return 0;
+  switch (UpCase(align)) {
+    case 'L':
+      return length <= 76 ? 3 : 0;
+    case 'R':
+      return length <= 76 ? 77 - length : 0;
+    case 'C':
+      return length <= 77 ? 40 - (length + 1) / 2 : 0;
+    default:
+      return 0;
+  }
+}
+
+#if PULLDOWN_EDITION == PULLDOWN_FULL
+void DrawBanner() {
+  const int n = ProgramTitle.Length();
+  const int start = BannerStart(BannerAlign, n);
+  if (start == 0) return;
+  switch (UpCase(BannerAlign)) {
+    case 'L':
+      Fore(BannerFore);
+      Back(BannerBack);
+      At(1, 1);
+      PutRepeated(kShade, 2);
+      At(3, 1);
+      Fore(TitleColor);
+      Back(MenuBack);
+      WriteTitleWithBlanks();
+      PutRepeated(kShade, 76 - n);
+      break;
+    case 'R':
+      Fore(BannerFore);
+      Back(BannerBack);
+      At(1, 1);
+      PutRepeated(kShade, 76 - n);
+      At(static_cast<Integer>(start), 1);
+      Fore(TitleColor);
+      Back(MenuBack);
+      WriteTitleWithBlanks();
+      PutRepeated(kShade, 2);
+      break;
+    default:  // 'C'
+      Fore(BannerFore);
+      Back(BannerBack);
+      At(1, 1);
+      PutRepeated(kShade, 80);
+      Fore(TitleColor);
+      Back(TitleBack);
+      At(static_cast<Integer>(start), 1);
+      WriteTitleWithBlanks();
+      break;
+  }
+}
+#else
+void DrawBarFrame() {
+  Fore(BarFore);
+  Back(MenuBack);
+  At(1, 1);
+  Put(kTopLeft);
+  PutRepeated(kHorizontal, 78);
+  Put(kTopRight);
+  At(1, 2);
+  Put(kVertical);
+  PutRepeated(' ', 78);
+  Put(kVertical);
+  At(1, 3);
+  Put(kBottomLeft);
+  PutRepeated(kHorizontal, 78);
+  Put(kBottomRight);
+}
+
+void DrawFrameTitle() {
+  const int start = BannerStart(BannerAlign, ProgramTitle.Length());
+  if (start == 0) return;
+  Fore(TitleColor);
+  Back(MenuBack);
+  At(static_cast<Integer>(start), 1);
+  WriteTitleWithBlanks();
+}
+#endif
+
+}  // namespace
+
+void DrawMenuBar() {
+  if (!IsColorDisplay()) {
+    Fore(15);
+    Back(0);
+    StoreMonochromeColours();
+    CursorOff();
+  } else if constexpr (kBasic) {
+    StoreBuiltInColours();
+  }
+
+  Back(0);
+  console::ClearWindow();
+  if constexpr (!kBasic) console::DirectOutput(true);
+
+#if PULLDOWN_EDITION == PULLDOWN_FULL
+  Fore(BarFore);
+  Back(MenuBack);
+  At(1, 2);
+  PutRepeated(' ', 80);
+#else
+  DrawBarFrame();
+#endif
+
+  HighlightTitle(FullTitle(1), TitleColumns[1]);
+  const int titles = TitleCount();
+  for (int i = 2; i <= titles; ++i) DrawTitleNormally(i);
+
+#if PULLDOWN_EDITION == PULLDOWN_FULL
+  DrawBanner();
+  Fore(FrameColor);
+  Back(DeskBack);
+  console::SetWindow(1, 3, 80, 25);
+  console::ClearWindow();
+  console::SetWindow(1, 1, 80, 25);
+  Back(MenuBack);
+#else
+  DrawFrameTitle();
+#endif
+
+  CurMenu = 1;
+  QuitRequested = false;
+  PulldownOpen = false;
+  SelectionMade = false;
+}
+
+}  // namespace pulldown

@@ -1,0 +1,149 @@
+#include "console/console.h"
+#include "drawing.h"
+#include "menu_steps.h"
+#include "pulldown/operations.h"
+
+namespace pulldown {
+using namespace detail;
+
+namespace {
+
+struct Box {
+  int column;  // C: the first column inside the box, under the title's hot letter
+  int width;   // W
+  int count;   // N
+};
+
+Box CurrentBox() {
+  const SubMenu& menu = CurrentSubMenu();
+  return {TitleColumns[CurMenu], menu.Width, EntryCount(menu)};
+}
+
+void MoveTo(int column, int row) { At(static_cast<Integer>(column), static_cast<Integer>(row)); }
+
+void Blank(int column, int row) {
+  MoveTo(column, row);
+  if (column == console::kColumns && row == console::kRows) {
+    // Writing the bottom-right cell would scroll the whole screen up one row.
+    console::Screen& screen = console::TheScreen();
+    std::uint8_t* cell = screen.Cells() + console::Screen::Offset(column, row);
+    cell[0] = ' ';
+    cell[1] = screen.CurrentAttribute();
+    return;
+  }
+  Put(' ');
+}
+
+#if PULLDOWN_EDITION == PULLDOWN_FULL
+// The blanks two columns right of the frame and one row under it, in the current colours.
+void ShadowBlanks(const Box& box) {
+  for (int row = 4; row <= box.count + 4; ++row) {
+    Blank(box.column + box.width + 1, row);
+    Blank(box.column + box.width + 2, row);
+  }
+  for (int column = box.column + 1; column <= box.column + box.width + 2; ++column) {
+    Blank(column, box.count + 5);
+  }
+}
+#endif
+
+void FrameLine(const Box& box, int row, Character left, Character right) {
+  MoveTo(box.column - 1, row);
+  Put(left);
+  PutRepeated(kHorizontal, box.width);
+  Put(right);
+}
+
+void SidesAndInside(const Box& box) {
+  for (int row = 4; row <= box.count + 3; ++row) {
+    MoveTo(box.column - 1, row);
+    Put(kVertical);
+    for (int column = box.column; column <= box.column + box.width - 1; ++column) {
+      Blank(column, row);
+    }
+    MoveTo(box.column + box.width, row);
+    Put(kVertical);
+  }
+}
+
+void BlankRows(const Box& box, int firstRow, int lastRow) {
+  for (int row = firstRow; row <= lastRow; ++row) {
+    for (int column = box.column - 1; column <= box.column + box.width; ++column) {
+      Blank(column, row);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawPulldownItems() {
+  const SubMenu& menu = CurrentSubMenu();
+  const Integer column = TitleColumns[CurMenu];
+  const int count = EntryCount(menu);
+  for (int i = 1; i <= count; ++i) {
+    const auto row = static_cast<Integer>(i + 3);
+    if (i == 1) {
+      HighlightItem(column, row, menu.Width, menu.HotKeys[i], menu.Items[i]);
+    } else {
+#if PULLDOWN_EDITION == PULLDOWN_FULL
+      DrawItem(column, row, menu.Width, menu.HotKeys[i], menu.Items[i], MenuBack);
+#else
+      DrawItem(column, row, menu.Width, menu.HotKeys[i], menu.Items[i]);
+#endif
+    }
+  }
+  PulldownRow = 4;
+}
+
+void OpenPulldown() {
+  HidePointer();
+  const Box box = CurrentBox();
+#if PULLDOWN_EDITION == PULLDOWN_FULL
+  Fore(FrameColor);
+  Back(MenuBack);
+  FrameLine(box, 3, kTopLeft, kTopRight);
+#else
+  // The top line joins the bar's bottom frame line.
+  Fore(BarFore);
+  Back(MenuBack);
+  FrameLine(box, 3, kTeeDown, kTeeDown);
+#endif
+  SidesAndInside(box);
+  FrameLine(box, box.count + 4, kBottomLeft, kBottomRight);
+  DrawPulldownItems();
+#if PULLDOWN_EDITION == PULLDOWN_FULL
+  if (PulldownShadow) {
+    Back(0);
+    ShadowBlanks(box);
+    Back(MenuBack);
+  }
+#endif
+  ShowPointer();
+}
+
+void ClosePulldown() {
+  const Box box = CurrentBox();
+  HidePointer();
+#if PULLDOWN_EDITION == PULLDOWN_FULL
+  Fore(FrameColor);
+  Back(DeskBack);
+  BlankRows(box, 3, box.count + 4);
+  if (PulldownShadow) {
+    ShadowBlanks(box);
+    Back(MenuBack);
+  }
+#else
+  Fore(BarFore);
+  Back(MenuBack);
+  for (int column = box.column - 1; column <= box.column + box.width; ++column) {
+    MoveTo(column, 3);
+    Put(kHorizontal);
+  }
+  Back(0);
+  BlankRows(box, 4, box.count + 4);
+  Back(MenuBack);
+#endif
+  ShowPointer();
+}
+
+}  // namespace pulldown
