@@ -1,4 +1,4 @@
-#include "console/console.h"
+#include "cell_writing.h"
 #include "drawing.h"
 #include "menu_steps.h"
 #include "pulldown/operations.h"
@@ -19,20 +19,7 @@ Box CurrentBox() {
   return {TitleColumns[CurMenu], menu.Width, EntryCount(menu)};
 }
 
-void MoveTo(int column, int row) { At(static_cast<Integer>(column), static_cast<Integer>(row)); }
-
-void Blank(int column, int row) {
-  MoveTo(column, row);
-  if (column == console::kColumns && row == console::kRows) {
-    // Writing the bottom-right cell would scroll the whole screen up one row.
-    console::Screen& screen = console::TheScreen();
-    std::uint8_t* cell = screen.Cells() + console::Screen::Offset(column, row);
-    cell[0] = ' ';
-    cell[1] = screen.CurrentAttribute();
-    return;
-  }
-  Put(' ');
-}
+void Blank(int column, int row) { PutAt(column, row, ' '); }
 
 #if PULLDOWN_EDITION == PULLDOWN_FULL
 // The blanks two columns right of the frame and one row under it, in the current colours.
@@ -48,21 +35,20 @@ void ShadowBlanks(const Box& box) {
 #endif
 
 void FrameLine(const Box& box, int row, Character left, Character right) {
-  MoveTo(box.column - 1, row);
-  Put(left);
-  PutRepeated(kHorizontal, box.width);
-  Put(right);
+  PutAt(box.column - 1, row, left);
+  for (int column = box.column; column <= box.column + box.width - 1; ++column) {
+    PutAt(column, row, kHorizontal);
+  }
+  PutAt(box.column + box.width, row, right);
 }
 
 void SidesAndInside(const Box& box) {
   for (int row = 4; row <= box.count + 3; ++row) {
-    MoveTo(box.column - 1, row);
-    Put(kVertical);
+    PutAt(box.column - 1, row, kVertical);
     for (int column = box.column; column <= box.column + box.width - 1; ++column) {
       Blank(column, row);
     }
-    MoveTo(box.column + box.width, row);
-    Put(kVertical);
+    PutAt(box.column + box.width, row, kVertical);
   }
 }
 
@@ -136,8 +122,7 @@ void ClosePulldown() {
   Fore(BarFore);
   Back(MenuBack);
   for (int column = box.column - 1; column <= box.column + box.width; ++column) {
-    MoveTo(column, 3);
-    Put(kHorizontal);
+    PutAt(column, 3, kHorizontal);
   }
   Back(0);
   BlankRows(box, 4, box.count + 4);
