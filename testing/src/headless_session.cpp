@@ -4,6 +4,15 @@ namespace pulldown::testing {
 
 HeadlessSession::HeadlessSession() { console::UseBackend(backend_); }
 
+void HeadlessSession::Reattach() {
+  const int mode = backend_.TextMode();
+  const bool mouse = backend_.HasMouse();
+  backend_ = console::HeadlessBackend();
+  backend_.SetTextMode(mode);
+  backend_.SetMouseInstalled(mouse);
+  console::UseBackend(backend_);
+}
+
 RunOutcome HeadlessSession::Run(const std::function<int()>& body) {
   try {
     return {RunOutcome::Kind::Returned, body(), {}};

@@ -69,6 +69,13 @@ std::string RowText(const console::Screen& screen, int row) {
   return text;
 }
 
+std::string TextAt(const console::Screen& screen, int column, int row, int count) {
+  std::string text;
+  for (int at = column; at < column + count && at <= console::kColumns; ++at)
+    text += Utf8(console::Cp437ToUnicode(screen.Glyph(at, row)));
+  return text;
+}
+
 std::string RowBytes(const console::Screen& screen, int row, int first, int last) {
   std::string bytes;
   for (int column = first; column <= last; ++column)
@@ -149,7 +156,10 @@ std::string CheckGolden(const console::Screen& screen, const std::string& path) 
   const std::string actual = ToGolden(screen);
   const char* update = std::getenv("PULLDOWN_UPDATE_GOLDEN");
   if (update != nullptr && std::string_view(update) == "1") {
-    std::ofstream(path, std::ios::binary) << actual;
+    std::ofstream file(path, std::ios::binary);
+    file << actual;
+    file.close();
+    if (!file) return "could not write the golden screen " + path;
     return {};
   }
   std::ifstream file(path, std::ios::binary);

@@ -8,6 +8,12 @@
 #if !defined(PULLDOWN_EDITION)
 #error "Link exactly one of pulldown_full, pulldown_standard or pulldown_basic."
 #endif
+// Each edition also defines its own marker, so that two editions given at once (two pkg-config
+// packages, say) stop the build instead of one silently overriding the other.
+#if defined(PULLDOWN_EDITION_FULL) + defined(PULLDOWN_EDITION_STANDARD) + \
+        defined(PULLDOWN_EDITION_BASIC) > 1
+#error "Two editions of Pulldown in one program: link exactly one of full, standard or basic."
+#endif
 
 // What an edition's interface has, for the declarations that differ between editions.
 #define PULLDOWN_HAS_MOUSE (PULLDOWN_EDITION != PULLDOWN_BASIC)

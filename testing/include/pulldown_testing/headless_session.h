@@ -28,6 +28,9 @@ class HeadlessSession {
   // Runs the body until it returns, ends the program, or looks for input the script lacks.
   RunOutcome Run(const std::function<int()>& body);
 
+  // A blank screen and an empty script, keeping the text mode and whether a mouse is there.
+  void Reattach();
+
  private:
   console::HeadlessBackend backend_;
 };

@@ -14,6 +14,8 @@ namespace pulldown::testing {
 std::string Utf8(char32_t ch);
 // One row's glyphs as UTF-8, or the code page 437 bytes of columns first..last.
 std::string RowText(const console::Screen& screen, int row);
+// The glyphs of `count` cells from (column, row) as UTF-8, to compare with a text as shown.
+std::string TextAt(const console::Screen& screen, int column, int row, int count);
 std::string RowBytes(const console::Screen& screen, int row, int first = 1, int last = 80);
 
 std::string ToGolden(const console::Screen& screen);

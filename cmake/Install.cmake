@@ -1,0 +1,98 @@
+# Installation: the libraries, their headers and the programs, an exported CMake package
+# `Pulldown` (targets Pulldown::full, ::standard, ::basic, ::console, ::testing) and one
+# pkg-config file per edition.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(PULLDOWN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Pulldown)
+
+# A generic name like libconsole.a would clash in a shared prefix.
+set_target_properties(console PROPERTIES OUTPUT_NAME pulldown_console EXPORT_NAME console)
+set_target_properties(pulldown_testing PROPERTIES EXPORT_NAME testing)
+
+set(pulldown_installed_targets console pulldown_testing)
+foreach(edition full standard basic)
+  set_target_properties(pulldown_${edition} PROPERTIES EXPORT_NAME ${edition})
+  # A program that links two editions gets a clear configure error instead of a silent mix.
+  set_property(TARGET pulldown_${edition} PROPERTY INTERFACE_PULLDOWN_EDITION ${edition})
+  set_property(TARGET pulldown_${edition} APPEND PROPERTY COMPATIBLE_INTERFACE_STRING
+                                                          PULLDOWN_EDITION)
+  list(APPEND pulldown_installed_targets pulldown_${edition})
+endforeach()
+
+install(TARGETS ${pulldown_installed_targets} EXPORT PulldownTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY console/include/ pulldown/include/ testing/include/
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+foreach(program menudemo menudemo2 menuskel)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+
+install(EXPORT PulldownTargets NAMESPACE Pulldown:: DESTINATION ${PULLDOWN_CMAKE_DIR})
+configure_package_config_file(cmake/PulldownConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/PulldownConfig.cmake INSTALL_DESTINATION ${PULLDOWN_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/PulldownConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/PulldownConfig.cmake
+              ${CMAKE_CURRENT_BINARY_DIR}/PulldownConfigVersion.cmake
+        DESTINATION ${PULLDOWN_CMAKE_DIR})
+
+# The libraries are static, so pulldown-console.pc names the terminal library in Libs, not
+# only in Libs.private: `pkg-config --libs pulldown-full` alone must be enough to link.
+find_package(PkgConfig QUIET)
+if(PKG_CONFIG_FOUND)
+  pkg_check_modules(PULLDOWN_PC_NCURSESW QUIET ncursesw)
+endif()
+if(PULLDOWN_PC_NCURSESW_FOUND)
+  list(JOIN PULLDOWN_PC_NCURSESW_LDFLAGS " " PULLDOWN_PC_TERMINAL_LIBS)
+else()
+  set(PULLDOWN_PC_TERMINAL_LIBS "-lncursesw")
+endif()
+
+# Relocatable: the prefix is found from where the .pc file lies.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(PULLDOWN_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+  set(PULLDOWN_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
+else()
+  file(RELATIVE_PATH PULLDOWN_PC_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+  string(REGEX REPLACE "/$" "" PULLDOWN_PC_PREFIX "${PULLDOWN_PC_PREFIX}")
+  set(PULLDOWN_PC_PREFIX "\${pcfiledir}/${PULLDOWN_PC_PREFIX}")
+  set(PULLDOWN_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+endif()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(PULLDOWN_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
+else()
+  set(PULLDOWN_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
+endif()
+
+function(pulldown_pkg_config name)
+  cmake_parse_arguments(PC "" "DESCRIPTION;LIBRARY;CFLAGS;REQUIRES;CONFLICTS;EXTRA_LIBS" "" ${ARGN})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/pulldown.pc.in
+                 ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endfunction()
+
+pulldown_pkg_config(pulldown-console
+  DESCRIPTION "Pulldown's text console (terminal and headless)"
+  LIBRARY pulldown_console EXTRA_LIBS "${PULLDOWN_PC_TERMINAL_LIBS}")
+pulldown_pkg_config(pulldown-testing
+  DESCRIPTION "Headless sessions and golden screens for testing Pulldown programs"
+  LIBRARY pulldown_testing REQUIRES pulldown-console)
+foreach(edition full standard basic)
+  string(TOUPPER ${edition} macro)
+  set(others full standard basic)
+  list(REMOVE_ITEM others ${edition})
+  list(TRANSFORM others PREPEND pulldown-)
+  list(JOIN others ", " conflicts)
+  pulldown_pkg_config(pulldown-${edition}
+    DESCRIPTION "Pulldown text-mode menus, ${edition} edition"
+    LIBRARY pulldown_${edition}
+    CFLAGS "-DPULLDOWN_EDITION=PULLDOWN_${macro} -DPULLDOWN_EDITION_${macro}"
+    REQUIRES pulldown-console CONFLICTS "${conflicts}")
+endforeach()
