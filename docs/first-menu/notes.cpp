@@ -1,0 +1,110 @@
+// A first menu on the full edition: a File box with two entries and a Help title without one.
+
+#include "notes.h"
+
+#include "console/console.h"
+#include "pulldown/operations.h"
+
+using namespace pulldown;
+
+namespace {
+
+void SetupMenu() {
+  SelectBack = 2;   // green highlight
+  HotColor = 14;    // yellow hot letters
+  TextFore = 15;    // white texts
+  BarFore = 15;
+  MenuBack = 1;     // on blue
+  TitleColor = 15;
+  TitleBack = 1;
+  DeskBack = 0;
+  FrameColor = 7;
+  BannerFore = 7;
+  BannerBack = 0;
+  PulldownShadow = true;
+  PopupShadow = true;
+  ProgramTitle = "Notes";
+  BannerAlign = 'C';
+
+  MenuCount = 2;
+  TitleHotKeys[1] = 'F';
+  TitleTexts[1] = "ile";
+  TitleColumns[1] = 3;
+  TitleHotKeys[2] = 'H';
+  TitleTexts[2] = "elp";
+  TitleColumns[2] = 10;
+
+  SubMenu* file = Obtain<SubMenu>();
+  file->Count = 2;
+  file->Width = 6;
+  file->HotKeys[1] = 'N';
+  file->Items[1] = "ew";
+  file->HotKeys[2] = 'Q';
+  file->Items[2] = "uit";
+  SubMenus[1] = file;
+
+  SubMenu* help = Obtain<SubMenu>();  // Count 0: choosing Help reports it at once
+  help->Count = 0;
+  help->Width = 1;
+  SubMenus[2] = help;
+}
+
+void Say(std::string_view text) {
+  console::SetForeground(7);
+  console::SetBackground(0);
+  console::MoveCursor(3, 12);
+  console::ClearToLineEnd();
+  console::WriteText(text);
+}
+
+// One pass of the loop: a key if one is waiting, else the mouse, if there is one.
+void HandleInput() {
+  if (console::KeyWaiting()) {
+    LastKey = console::ReadKeyCode();
+    if (LastKey != 0) {
+      MenuKey(LastKey);
+    } else {
+      MenuExtendedKey(console::ReadKeyCode());
+    }
+  } else if (MousePresent()) {
+    MouseRegs[1] = 3;
+    MouseRegs[2] = 0;
+    MouseCall(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
+    if (MouseRegs[2] != 0 && !PulldownOpen) {
+      MenuBarMouse(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
+    } else {
+      PulldownMouse(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
+    }
+  }
+}
+
+void ActOnChoice() {
+  if (CurMenu == 1 && SubChoice == 1) Say("A new note would start here.");
+  if (CurMenu == 1 && SubChoice == 2) QuitRequested = true;
+  if (CurMenu == 2) Say("Type F, then N or Q; or use the arrows, Enter and the mouse.");
+}
+
+}  // namespace
+
+int RunNotes() {
+  CursorOff();
+  SetupMenu();
+  DrawMenuBar();
+  MouseInit();
+  while (!QuitRequested) {
+    HandleInput();
+    if (SelectionMade) {
+      PulldownOpen = false;
+      SelectionMade = false;
+      ActOnChoice();
+    }
+  }
+  if (MousePresent()) HideMouse();
+  CursorOn();
+  console::SetForeground(7);
+  console::SetBackground(0);
+  console::ClearWindow();
+  Release(SubMenus[1]);
+  Release(SubMenus[2]);
+  return 0;
+}

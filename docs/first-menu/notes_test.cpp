@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "notes.h"
+#include "pulldown_testing/gtest.h"
+#include "pulldown_testing/program_session.h"
+
+using namespace pulldown::testing;
+using Kind = RunOutcome::Kind;
+
+constexpr std::uint8_t Attr(int fore, int back) { return static_cast<std::uint8_t>(back << 4 | fore); }
+
+TEST(Notes, StartsWithFileHighlighted) {
+  ProgramSession session;
+  const RunOutcome outcome = session.Run(RunNotes);  // no script: runs until it waits for input
+  ASSERT_EQ(outcome.kind, Kind::WaitingForInput) << outcome;
+
+  const console::Screen& screen = session.Screen();
+  EXPECT_EQ(TextAt(screen, 38, 1, 5), "Notes");
+  EXPECT_EQ(TextAt(screen, 3, 2, 4), "File");
+  EXPECT_EQ(screen.Attribute(3, 2), Attr(15, 2));   // highlighted: white on green
+  EXPECT_EQ(TextAt(screen, 10, 2, 4), "Help");
+  EXPECT_EQ(screen.Attribute(10, 2), Attr(14, 1));  // hot letter: yellow on blue
+  EXPECT_EQ(screen.Attribute(11, 2), Attr(15, 1));
+  EXPECT_TRUE(MatchesGolden(screen, NOTES_GOLDEN_DIR "/notes_start.screen"));
+}
+
+TEST(Notes, NewSaysSoBelowTheMenu) {
+  ProgramSession session;
+  session.Script().Text("fn");
+  ASSERT_EQ(session.Run(RunNotes).kind, Kind::WaitingForInput);
+  EXPECT_EQ(TextAt(session.Screen(), 3, 12, 28), "A new note would start here.");
+}
+
+TEST(Notes, ClickingHelpChoosesIt) {
+  ProgramSession session;
+  session.Script().SetMouseInstalled(true);
+  session.Script().MouseAt(11, 2, 1).MouseAt(11, 2, 0);
+  ASSERT_EQ(session.Run(RunNotes).kind, Kind::WaitingForInput);
+  EXPECT_EQ(TextAt(session.Screen(), 3, 12, 6), "Type F");
+}
+
+TEST(Notes, QuitEndsWithACleanScreen) {
+  ProgramSession session;
+  session.Script().Text("fq");
+  const RunOutcome outcome = session.Run(RunNotes);
+  EXPECT_EQ(outcome.kind, Kind::Returned) << outcome;
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(TextAt(session.Screen(), 1, 2, 80), std::string(80, ' '));
+  EXPECT_TRUE(session.Screen().CursorVisible());
+}
