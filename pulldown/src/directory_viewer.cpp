@@ -76,7 +76,9 @@ void ListNames(const std::vector<std::string>& names) {
   ShowPrompt();
 }
 
-bool RestartKey(Character key) { return key == 71 || key == 72 || key == 73; }
+bool RestartKey(Character key) {
+  return key == 71 || key == 72 || key == 73;
+}
 
 }  // namespace
 

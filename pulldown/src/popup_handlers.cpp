@@ -8,7 +8,9 @@ using namespace detail;
 
 namespace {
 
-Integer HighlightedEntry() { return static_cast<Integer>(PopupRow - PopupTop); }
+Integer HighlightedEntry() {
+  return static_cast<Integer>(PopupRow - PopupTop);
+}
 
 void BlankRow(int row, int first, int last) {
   for (int column = first; column <= last; ++column) PutAt(column, row, ' ');

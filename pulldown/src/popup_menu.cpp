@@ -50,12 +50,13 @@ void PollPopupMouse() {
   MouseRegs[1] = 3;
   MouseRegs[2] = 0;
   MouseCall(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
-  if (MouseRegs[2] != 0) PopupMouse(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
+  if (MouseRegs[2] != 0)
+    PopupMouse(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
 }
 #endif
 
-void RunPopup(Integer X, Integer Y, Integer Width, Integer Count, Integer ItemFore,
-              Integer BoxBack, Integer FrameFore, const PopupList* List) {
+void RunPopup(Integer X, Integer Y, Integer Width, Integer Count, Integer ItemFore, Integer BoxBack,
+              Integer FrameFore, const PopupList* List) {
   Count = std::clamp<Integer>(Count, 1, kMaxPopupEntries);
   if constexpr (kFull) {
     Fore(FrameFore);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -116,7 +116,8 @@ class DirectoryViewerTest : public DeskTest {
   std::vector<std::string> DiskListing() {
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(root_))
-      names.push_back(entry.path().string() + ":" + std::to_string(entry.is_regular_file() ? entry.file_size() : 0));
+      names.push_back(entry.path().string() + ":" +
+                      std::to_string(entry.is_regular_file() ? entry.file_size() : 0));
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -206,10 +207,9 @@ TEST_F(DirectoryViewerTest, KeysAtTheEndPrompt) {
     bool restarts;
   };
   const Case cases[] = {
-      {Key('G'), true},   {Key('H'), true},       {Key('I'), true},
-      {Ext(kHome), true}, {Ext(kUp), true},       {Ext(kPageUp), true},
-      {Key('g'), false},  {Key('h'), false},      {Key('i'), false},
-      {Key(kEsc), false}, {Ext(kDown), false},    {Key(' '), false},
+      {Key('G'), true},  {Key('H'), true},     {Key('I'), true},    {Ext(kHome), true},
+      {Ext(kUp), true},  {Ext(kPageUp), true}, {Key('g'), false},   {Key('h'), false},
+      {Key('i'), false}, {Key(kEsc), false},   {Ext(kDown), false}, {Key(' '), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.key.extended) + "/" + std::to_string(c.key.code));
@@ -280,9 +280,9 @@ TEST_F(DirectoryViewerTest, LongNamesAreCutInsideTheirSlot) {
   };
   const std::string cut(1, '\xAF');
   const Case cases[] = {
-      {"L1" + std::string(18, 'a'), "L1" + std::string(18, 'a')},       // slot 1 holds 20
+      {"L1" + std::string(18, 'a'), "L1" + std::string(18, 'a')},        // slot 1 holds 20
       {"L2" + std::string(58, 'b'), "L2" + std::string(16, 'b') + cut},  // slot 2 holds 19
-      {"L3" + std::string(14, 'c'), "L3" + std::string(14, 'c')},       // slot 3 holds 16
+      {"L3" + std::string(14, 'c'), "L3" + std::string(14, 'c')},        // slot 3 holds 16
       {"L4" + std::string(19, 'd'), "L4" + std::string(17, 'd') + cut},
       {"L5" + std::string(17, 'e'), "L5" + std::string(17, 'e')},
       {"L6" + std::string(15, 'f'), "L6" + std::string(13, 'f') + cut},
@@ -316,7 +316,7 @@ TEST_F(DirectoryViewerTest, ControlCharactersInANameAreShownAsGlyphs) {
 
 TEST_F(DirectoryViewerTest, Utf8NamesShowTheirCodePage437Glyphs) {
   MakeFile("caf\xC3\xA9 \xCE\xA3 \xD0\x96 \xFF.txt");  // é Σ Ж and a byte that is not UTF-8
-  MakeFile("\xF0\x9F\x98\x80.txt");                      // an emoji
+  MakeFile("\xF0\x9F\x98\x80.txt");                    // an emoji
   EXPECT_FALSE(Run("*.txt"));
   EXPECT_EQ(Page(), (std::vector<std::string>{"caf\x82 \xE4 ? ?.txt", "?.txt"}));
   // A mask typed with a code page 437 letter finds the name the file system spells in UTF-8.

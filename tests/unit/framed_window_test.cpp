@@ -16,9 +16,9 @@ class FramedWindowTest : public DeskTest {
   }
 
   // The edition's OpenWindow; the standard edition has no shadow argument.
-  static void Open(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer WinFore,
-                   Integer WinBack, Integer FrameFore, Integer TitleFore, Character Align,
-                   std::string_view Title, std::uint8_t Shadow = 1) {
+  static void Open(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer WinFore, Integer WinBack,
+                   Integer FrameFore, Integer TitleFore, Character Align, std::string_view Title,
+                   std::uint8_t Shadow = 1) {
 #if PULLDOWN_EDITION == PULLDOWN_FULL
     OpenWindow(X1, Y1, X2, Y2, WinFore, WinBack, FrameFore, TitleFore, Align, Title, Shadow);
 #else
@@ -26,7 +26,9 @@ class FramedWindowTest : public DeskTest {
     OpenWindow(X1, Y1, X2, Y2, WinFore, WinBack, FrameFore, TitleFore, Align, Title);
 #endif
   }
-  static std::string Edition() { return kFull ? "full" : "standard"; }
+  static std::string Edition() {
+    return kFull ? "full" : "standard";
+  }
 
   // Every cell of the top frame line between the corners is a line.
   bool TopLineBare(int X1, int X2, int row) {
@@ -138,13 +140,13 @@ TEST_F(FramedWindowTest, TitlePlacement) {
       {10, 40, 'r', "ABC", 35},
       {15, 65, 'C', "Result", 36},
       {15, 65, 'c', "Result", 36},
-      {10, 21, 'C', "abc", 13},         // X2 - X1 odd
-      {10, 20, 'C', "abc", 12},         // X2 - X1 even
+      {10, 21, 'C', "abc", 13},  // X2 - X1 odd
+      {10, 20, 'C', "abc", 12},  // X2 - X1 even
       {10, 20, 'C', "abcd", 12},
       {10, 40, 'R', std::string(27, 'x'), 11},  // the longest that fits
       {10, 40, 'L', std::string(27, 'x'), 11},
       {10, 40, 'C', std::string(27, 'x'), 10},
-      {10, 40, 'C', std::string(28, 'x'), 0},   // one over
+      {10, 40, 'C', std::string(28, 'x'), 0},  // one over
       {10, 40, 'L', std::string(28, 'x'), 0},
       {10, 40, 'L', "AB", 11},
       {10, 40, 'L', "A", 0},

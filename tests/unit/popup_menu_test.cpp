@@ -36,7 +36,7 @@ class PopupMenuTest : public DeskTest {
 #endif
     list_ = Obtain<PopupList>();
     const std::pair<Character, const char*> entries[] = {
-        {'A', "lpha"}, {'B', "ravo"}, {'3', " three"}, {'B', "eta"},
+        {'A', "lpha"}, {'B', "ravo"},   {'3', " three"}, {'B', "eta"},
         {'E', "cho"},  {'F', "oxtrot"}, {'G', "olf"}};
     int k = 1;
     for (const auto& [hot, text] : entries) {
@@ -46,7 +46,9 @@ class PopupMenuTest : public DeskTest {
     }
     PaintDesk();
   }
-  ~PopupMenuTest() override { Release(list_); }
+  ~PopupMenuTest() override {
+    Release(list_);
+  }
 
   void Popup(int count = kShown, int x = X, int y = Y) {
 #if PULLDOWN_EDITION == PULLDOWN_FULL
@@ -82,15 +84,18 @@ class PopupMenuTest : public DeskTest {
     if (row == Y + count + 1) return column >= X && column <= X + W + 2;
     return false;
   }
-  static std::uint8_t ErasedAttr() { return kFull ? Attr(kText, kDeskBack) : Attr(kBarFore, 0); }
+  static std::uint8_t ErasedAttr() {
+    return kFull ? Attr(kText, kDeskBack) : Attr(kBarFore, 0);
+  }
 
   void ExpectErased(int count = kShown) {
     int wrong = 0;
     for (int row = 1; row <= 25; ++row) {
       for (int column = 1; column <= 80; ++column) {
-        const bool ok = InErasedArea(column, row, count)
-                            ? GlyphAt(column, row) == ' ' && AttributeAt(column, row) == ErasedAttr()
-                            : ShowsDesk(column, row);
+        const bool ok =
+            InErasedArea(column, row, count)
+                ? GlyphAt(column, row) == ' ' && AttributeAt(column, row) == ErasedAttr()
+                : ShowsDesk(column, row);
         if (!ok && ++wrong <= 5) ADD_FAILURE() << "cell " << column << "," << row;
       }
     }
@@ -119,14 +124,18 @@ TEST_F(PopupMenuTest, KeysChooseAnEntry) {
       {"duplicate hot letter: the later", {key('b')}, 4},
       {"hot letter ignores the highlight", {ext(kDown), key('e')}, 5},
       {"entries past Count", {key('f'), key('G'), ext(kUp), ext(kUp), key(kEnter)}, 4},
-      {"ignored keys", {key(kEsc), key(' '), ext(kLeft), ext(kRight), key('z'), ext(kDown),
-                        key(kEnter)}, 2},
+      {"ignored keys",
+       {key(kEsc), key(' '), ext(kLeft), ext(kRight), key('z'), ext(kDown), key(kEnter)},
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PaintDesk();
     for (const auto& k : c.keys) {
-      if (k.extended) Script().Extended(k.code); else Script().Key(k.code);
+      if (k.extended)
+        Script().Extended(k.code);
+      else
+        Script().Key(k.code);
     }
     PopChoice = 0;
     Popup();
@@ -220,14 +229,10 @@ TEST_F(PopupMouseTest, APressChoosesOnlyOnAnEntry) {
     int choice;  // with Enter pressed afterwards when the press chooses nothing
   };
   const Case cases[] = {
-      {"entry 3", 35, 14, 1, 3},
-      {"entry 5, last cell", 45, 16, 1, 5},
-      {"right button", 40, 13, 2, 2},
-      {"no button over entry 4", 35, 15, 0, 1},
-      {"left frame", 32, 14, 1, 1},
-      {"right frame", 46, 14, 1, 1},
-      {"bottom frame", 35, 17, 1, 1},
-      {"shadow", 47, 14, 1, 1},
+      {"entry 3", 35, 14, 1, 3},      {"entry 5, last cell", 45, 16, 1, 5},
+      {"right button", 40, 13, 2, 2}, {"no button over entry 4", 35, 15, 0, 1},
+      {"left frame", 32, 14, 1, 1},   {"right frame", 46, 14, 1, 1},
+      {"bottom frame", 35, 17, 1, 1}, {"shadow", 47, 14, 1, 1},
       {"outside", 10, 5, 1, 1},
   };
   for (const Case& c : cases) {
@@ -237,8 +242,8 @@ TEST_F(PopupMouseTest, APressChoosesOnlyOnAnEntry) {
     Popup();
     EXPECT_EQ(PopChoice, c.choice);
     const bool chosenByMouse = !Script().ScriptEmpty();
-    EXPECT_EQ(chosenByMouse, c.row >= 12 && c.row <= 16 && c.column >= 33 && c.column <= 45 &&
-                                 c.buttons != 0);
+    EXPECT_EQ(chosenByMouse,
+              c.row >= 12 && c.row <= 16 && c.column >= 33 && c.column <= 45 && c.buttons != 0);
     while (!Script().ScriptEmpty()) console::ReadKeyCode();
     ExpectErased();
     EXPECT_EQ(console::MousePointerLevel(), 0);
