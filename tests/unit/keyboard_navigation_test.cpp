@@ -40,6 +40,7 @@ struct Case {
 class KeyboardTest : public MenuTest {
  protected:
   void Prepare(Menu menu) {
+    StoreProgramMenu();
     switch (menu) {
       case Menu::Program:
         break;
@@ -63,6 +64,8 @@ class KeyboardTest : public MenuTest {
         SubMenus[1]->HotKeys[3] = 'c';
         break;
     }
+    console::SetForeground(7);  // as a program leaves them after taking a choice
+    console::SetBackground(0);
     DrawMenuBar();
     InstallMouse();  // the pointer calls must come in pairs
     SubChoice = 99;

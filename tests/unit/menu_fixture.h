@@ -14,6 +14,15 @@ namespace pulldown::testing {
 class MenuTest : public LibraryTest {
  protected:
   MenuTest() {
+    for (int i = 1; i <= 4; ++i) SubMenus[i] = Obtain<SubMenu>();
+    StoreProgramMenu();
+  }
+  ~MenuTest() override {
+    for (int i = 1; i <= kMaxTitles; ++i) Release(SubMenus[i]);
+  }
+
+  // Stores the program's whole configuration again, as before its DrawMenuBar.
+  void StoreProgramMenu() {
     StoreProgramColours();
     MenuCount = 4;
     const char* texts[] = {"dit", "isk", "raph", "ortfolio"};
@@ -23,7 +32,7 @@ class MenuTest : public LibraryTest {
       TitleHotKeys[i] = static_cast<Character>(hotKeys[i - 1]);
       TitleTexts[i] = texts[i - 1];
       TitleColumns[i] = columns[i - 1];
-      SubMenus[i] = Obtain<SubMenu>();
+      *SubMenus[i] = SubMenu{};
     }
     Fill(1, 8, {{'1', " Item 1"}, {'2', " Item 2"}, {'3', " Item 3"}});
     if constexpr (kFull) {
@@ -40,9 +49,6 @@ class MenuTest : public LibraryTest {
     PulldownShadow = true;
     PopupShadow = true;
 #endif
-  }
-  ~MenuTest() override {
-    for (int i = 1; i <= kMaxTitles; ++i) Release(SubMenus[i]);
   }
 
   struct Entry {
@@ -125,6 +131,7 @@ class MenuTest : public LibraryTest {
   static constexpr std::uint8_t kBoxTopLeft = kFull ? 218 : 194;
   bool BoxShown(int title) {
     const int c = TitleColumns[title];
+    if (c < 2) return false;
     return GlyphAt(c - 1, 3) == kBoxTopLeft && GlyphAt(c - 1, 4) == 179;
   }
   bool TitleHighlighted(int title) {
