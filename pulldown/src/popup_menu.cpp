@@ -64,7 +64,6 @@ void RunPopup(Integer X, Integer Y, Integer Width, Integer Count, Integer ItemFo
     if (!IsColorDisplay()) {
       Fore(15);
       Back(0);
-      FrameFore = 15;
       BoxBack = 0;
       CursorOff();
     }
