@@ -7,16 +7,26 @@
 
 namespace pulldown::detail {
 
-int TitleCount() { return std::clamp<int>(MenuCount, 0, kMaxTitles); }
-int LastTitle() { return std::clamp<int>(MenuCount, 1, kMaxTitles); }
-int EntryCount(const SubMenu& menu) { return std::clamp<int>(menu.Count, 0, kMaxEntries); }
-SubMenu& CurrentSubMenu() { return *SubMenus[CurMenu]; }
+int TitleCount() {
+  return std::clamp<int>(MenuCount, 0, kMaxTitles);
+}
+int LastTitle() {
+  return std::clamp<int>(MenuCount, 1, kMaxTitles);
+}
+int EntryCount(const SubMenu& menu) {
+  return std::clamp<int>(menu.Count, 0, kMaxEntries);
+}
+SubMenu& CurrentSubMenu() {
+  return *SubMenus[CurMenu];
+}
 
 void DrawTitleNormally(int title) {
   DrawTitle(TitleHotKeys[title], TitleTexts[title], TitleColumns[title]);
 }
 
-void HighlightTitleNumber(int title) { HighlightTitle(FullTitle(title), TitleColumns[title]); }
+void HighlightTitleNumber(int title) {
+  HighlightTitle(FullTitle(title), TitleColumns[title]);
+}
 
 namespace {
 bool IsEntryRow(const SubMenu& menu, int row) {
@@ -41,8 +51,8 @@ void HighlightEntryAt(int row) {
   const SubMenu& menu = CurrentSubMenu();
   if (!IsEntryRow(menu, row)) return;
   const int entry = row - 3;
-  HighlightItem(TitleColumns[CurMenu], static_cast<Integer>(row), menu.Width,
-                menu.HotKeys[entry], menu.Items[entry]);
+  HighlightItem(TitleColumns[CurMenu], static_cast<Integer>(row), menu.Width, menu.HotKeys[entry],
+                menu.Items[entry]);
 }
 
 void HidePointer() {

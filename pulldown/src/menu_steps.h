@@ -9,8 +9,8 @@ namespace pulldown::detail {
 
 // Titles and entries the handlers may address; a program that breaks the limits still gets no
 // access outside the arrays.
-int TitleCount();  // MenuCount within 0..10
-int LastTitle();   // MenuCount within 1..10, for wrapping
+int TitleCount();                     // MenuCount within 0..10
+int LastTitle();                      // MenuCount within 1..10, for wrapping
 int EntryCount(const SubMenu& menu);  // Count within 0..20
 SubMenu& CurrentSubMenu();
 

@@ -9,7 +9,9 @@ using namespace detail;
 namespace {
 
 // Driver units are 8 to a cell and 0-based; cells are 1-based.
-int CellOf(Integer position) { return (position + 8) / 8; }
+int CellOf(Integer position) {
+  return (position + 8) / 8;
+}
 
 // The highest-numbered title whose cells on row 2 hold the column, or 0.
 int TitleAt(int column) {
@@ -25,8 +27,8 @@ int TitleAt(int column) {
 int EntryRowAt(int column, int row) {
   const SubMenu& menu = CurrentSubMenu();
   const int left = TitleColumns[CurMenu];
-  const bool inside = row >= 4 && row <= EntryCount(menu) + 3 && column >= left &&
-                      column <= left + menu.Width - 1;
+  const bool inside =
+      row >= 4 && row <= EntryCount(menu) + 3 && column >= left && column <= left + menu.Width - 1;
   return inside ? row : 0;
 }
 

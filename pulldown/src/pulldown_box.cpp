@@ -19,7 +19,9 @@ Box CurrentBox() {
   return {TitleColumns[CurMenu], menu.Width, EntryCount(menu)};
 }
 
-void Blank(int column, int row) { PutAt(column, row, ' '); }
+void Blank(int column, int row) {
+  PutAt(column, row, ' ');
+}
 
 #if PULLDOWN_EDITION == PULLDOWN_FULL
 // The blanks two columns right of the frame and one row under it, in the current colours.

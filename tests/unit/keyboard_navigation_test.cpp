@@ -28,8 +28,15 @@ struct Step {
   bool unchanged = false;  // the screen is as before this step
 };
 
-enum class Menu { Program, GraphWithoutEntries, PortfolioLetterD, DiskLettersBB, OneTitle,
-                  OneEntryInEdit, LowerCaseLetters };
+enum class Menu {
+  Program,
+  GraphWithoutEntries,
+  PortfolioLetterD,
+  DiskLettersBB,
+  OneTitle,
+  OneEntryInEdit,
+  LowerCaseLetters
+};
 
 struct Case {
   const char* name;
@@ -121,6 +128,7 @@ class KeyboardTest : public MenuTest {
 };
 
 // Cases with the same result in every edition.
+// clang-format off
 const Case kCases[] = {
     {"hot letter of a title opens its box, either case", Menu::Program,
      {{'d', 2, 99, true, false, 4, kB2}}},
@@ -220,6 +228,7 @@ const Case kCases[] = {
       {'c', 1, 99, true, false, 4, kB1, true},
       {'C', 1, 99, true, false, 4, kB1, true}}},
 };
+// clang-format on
 
 TEST_F(KeyboardTest, StateAfterEachKey) {
   for (const Case& c : kCases) Run(c);
@@ -227,13 +236,13 @@ TEST_F(KeyboardTest, StateAfterEachKey) {
 
 TEST_F(KeyboardTest, TwoTitlesWithOneHotLetter) {
   // Full and standard editions leave the earlier title's box on the screen; basic erases it.
-  Run({"", Menu::PortfolioLetterD,
-       {{'d', 4, 99, true, false, 4, kBasic ? kB4 : kB2 | kB4}}});
+  Run({"", Menu::PortfolioLetterD, {{'d', 4, 99, true, false, 4, kBasic ? kB4 : kB2 | kB4}}});
 }
 
 TEST_F(KeyboardTest, EscAfterAChoiceInABox) {
   // The basic edition's Esc leaves SelectionMade alone.
-  Run({"", Menu::Program,
+  Run({"",
+       Menu::Program,
        {{kEnter, 1, 99, true, false, 4, kB1},
         {kEnter, 1, 1, true, true, 1, kNoBox},
         {kEsc, 1, 1, false, kBasic, kAny, kNoBox}}});

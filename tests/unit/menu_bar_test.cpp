@@ -36,14 +36,14 @@ TEST_F(MenuBarTest, ProgramScreenInColour) {
   EXPECT_EQ(Row(2, 58, 66), "Portfolio");
   if constexpr (kFull) {
     EXPECT_EQ(Row(1, 31, 50), " Pulldown Menu Demo ");
-    EXPECT_EQ(AttributeAt(31, 1), Attr(4, 7));   // TitleColor on TitleBack
+    EXPECT_EQ(AttributeAt(31, 1), Attr(4, 7));  // TitleColor on TitleBack
     EXPECT_EQ(AttributeAt(49, 1), Attr(4, 7));
     EXPECT_EQ(GlyphAt(30, 1), 177);
-    EXPECT_EQ(AttributeAt(30, 1), Attr(0, 7));   // BannerFore on BannerBack
+    EXPECT_EQ(AttributeAt(30, 1), Attr(0, 7));  // BannerFore on BannerBack
     EXPECT_EQ(GlyphAt(51, 1), 177);
     EXPECT_EQ(GlyphAt(80, 1), 177);
-    EXPECT_EQ(AttributeAt(1, 2), Attr(7, 3));    // the bar: BarFore on MenuBack
-    EXPECT_EQ(AttributeAt(10, 2), Attr(1, 4));   // Edit highlighted, hot letter included
+    EXPECT_EQ(AttributeAt(1, 2), Attr(7, 3));   // the bar: BarFore on MenuBack
+    EXPECT_EQ(AttributeAt(10, 2), Attr(1, 4));  // Edit highlighted, hot letter included
     EXPECT_EQ(AttributeAt(13, 2), Attr(1, 4));
     EXPECT_EQ(AttributeAt(14, 2), Attr(7, 3));
     EXPECT_EQ(AttributeAt(25, 2), Attr(15, 3));  // hot letter
@@ -112,11 +112,12 @@ TEST_F(MenuBarTest, ColourSettingsAreReplacedOnMonochromeAndAlwaysInTheBasicEdit
     int mode;
     Integer title, select, hot, text, bar, menu;
   };
-  const std::vector<Expected> cases = kBasic
-      ? std::vector<Expected>{{3, 15, 13, 11, 14, 7, 1}, {7, 15, 7, 15, 7, 15, 0},
-                              {2, 15, 7, 15, 7, 15, 0}}
-      : std::vector<Expected>{{3, 9, 9, 9, 9, 9, 9}, {7, 15, 7, 15, 7, 15, 0},
-                              {2, 15, 7, 15, 7, 15, 0}};
+  const std::vector<Expected> cases =
+      kBasic ? std::vector<Expected>{{3, 15, 13, 11, 14, 7, 1},
+                                     {7, 15, 7, 15, 7, 15, 0},
+                                     {2, 15, 7, 15, 7, 15, 0}}
+             : std::vector<Expected>{
+                   {3, 9, 9, 9, 9, 9, 9}, {7, 15, 7, 15, 7, 15, 0}, {2, 15, 7, 15, 7, 15, 0}};
   for (const Expected& expected : cases) {
     SCOPED_TRACE(expected.mode);
     Script().SetTextMode(expected.mode);
@@ -230,6 +231,7 @@ class BannerTest : public MenuTest {
 
 #if PULLDOWN_EDITION == PULLDOWN_FULL
 TEST_F(BannerTest, RowOneByAlignmentAndLength) {
+  // clang-format off
   const std::vector<Cells> nothing = {{80, ' ', kCleared}};
   const BannerCase cases[] = {
       {'C', 18, {{30, 's', kBanner}, {1, ' ', kTitle}, {18, 't', kTitle}, {1, ' ', kTitle},
@@ -262,10 +264,13 @@ TEST_F(BannerTest, RowOneByAlignmentAndLength) {
       {'X', 18, nothing},
       {'x', 18, nothing},
   };
+  // clang-format on
+
   for (const BannerCase& banner : cases) Check(banner);
 }
 #else
 TEST_F(BannerTest, TitleInTheTopFrameLineByAlignmentAndLength) {
+  // clang-format off
   const std::vector<Cells> plain = {{1, '<', kBanner}, {78, '-', kBanner}, {1, '>', kBanner}};
   const BannerCase cases[] = {
       {'C', 18, {{1, '<', kBanner}, {29, '-', kBanner}, {1, ' ', kTitle}, {18, 't', kTitle},
@@ -289,6 +294,8 @@ TEST_F(BannerTest, TitleInTheTopFrameLineByAlignmentAndLength) {
       {'C', 0, plain},
       {'Q', 18, plain},
   };
+  // clang-format on
+
   for (const BannerCase& banner : cases) Check(banner);
 }
 #endif

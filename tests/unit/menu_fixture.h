@@ -40,8 +40,8 @@ class MenuTest : public LibraryTest {
     } else {
       Fill(2, 8, {{'A', " Item 1"}, {'B', " Item 2"}, {'Q', "uit"}});
     }
-    Fill(3, 20, {{'P', "lot a single file"}, {'G', "raph multiple files"},
-                 {'C', "ompare two files"}});
+    Fill(3, 20,
+         {{'P', "lot a single file"}, {'G', "raph multiple files"}, {'C', "ompare two files"}});
     Fill(4, 16, {{'E', "dit Portfolio"}, {'P', "ortfolio Report"}});
     ProgramTitle = kFull || kStandard ? "Pulldown Menu Demo" : "Program Title";
     BannerAlign = 'c';
@@ -108,10 +108,18 @@ class MenuTest : public LibraryTest {
   }
 
   // Attributes of the cells the menu draws, in this edition's colours after DrawMenuBar.
-  static std::uint8_t HighlightedTitle() { return Attr(TextFore, SelectBack & 7); }
-  static std::uint8_t HotLetter() { return Attr(HotColor, MenuBack & 7); }
-  static std::uint8_t PlainText() { return Attr(TextFore, MenuBack & 7); }
-  static std::uint8_t HighlightedEntry() { return Attr(0, HotColor & 7); }
+  static std::uint8_t HighlightedTitle() {
+    return Attr(TextFore, SelectBack & 7);
+  }
+  static std::uint8_t HotLetter() {
+    return Attr(HotColor, MenuBack & 7);
+  }
+  static std::uint8_t PlainText() {
+    return Attr(TextFore, MenuBack & 7);
+  }
+  static std::uint8_t HighlightedEntry() {
+    return Attr(0, HotColor & 7);
+  }
   static std::uint8_t BoxFrame() {
 #if PULLDOWN_EDITION == PULLDOWN_FULL
     return Attr(FrameColor, MenuBack & 7);

@@ -33,8 +33,12 @@ struct Step {
   bool unchanged = false;  // the screen is as before this step
 };
 
-enum class Menu { Program, GraphWithoutEntries, EditAtColumnOneWithoutEntries,
-                  DiskOverlappingEdit };
+enum class Menu {
+  Program,
+  GraphWithoutEntries,
+  EditAtColumnOneWithoutEntries,
+  DiskOverlappingEdit
+};
 
 struct Case {
   const char* name;
@@ -121,6 +125,7 @@ class MouseSelectionTest : public MenuTest {
 // Titles: Edit 10..13, Disk 25..28, Graph 42..46, Portfolio 58..66 on row 2. Graph's box: frame
 // in columns 41 and 62, rows 3 and 7; entries in 42..61, rows 4 to 6; the full edition's shadow
 // in 63..64 (rows 4 to 7) and on row 8 (43..64).
+// clang-format off
 const Case kCases[] = {
     {"press on a title, drag down into its box: the entry under the pointer is chosen",
      Menu::Program,
@@ -186,14 +191,14 @@ const Case kCases[] = {
      {{At(12, 2), 2, 99, true, false, 4, kB2},
       {At(11, 2), 1, 99, true, false, 4, kB1}}},
 };
+// clang-format on
 
 TEST_F(MouseSelectionTest, StateAfterEachPoll) {
   for (const Case& c : kCases) Run(c);
 }
 
 TEST_F(MouseSelectionTest, KeyboardAndMouseShareTheBox) {
-  Run({"", Menu::Program,
-       {{kTake, 1, 99, false, false, kAny, kNoBox}}});
+  Run({"", Menu::Program, {{kTake, 1, 99, false, false, kAny, kNoBox}}});
   MenuKey('g');
   MenuExtendedKey(80);  // Graph's entry 2 highlighted
   Perform(At(43, 2));   // the title whose box is open: the box stays as it is

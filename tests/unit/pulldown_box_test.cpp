@@ -189,7 +189,9 @@ TEST_F(PulldownBoxTest, EntryTextsFillTheBoxOrRunOverTheFrame) {
   } else {
     EXPECT_EQ(Row(4, 19, 20), "an");
   }
-  EXPECT_EQ(Row(5, 9, 18), "\xB3" "2 Item 2\xB3");
+  EXPECT_EQ(Row(5, 9, 18),
+            "\xB3"
+            "2 Item 2\xB3");
   EXPECT_EQ(Row(6, 10, 18), "3 Item 33");
   EXPECT_EQ(AttributeAt(18, 6), PlainText());
 }
