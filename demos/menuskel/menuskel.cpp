@@ -1,0 +1,272 @@
+// menuskel: the skeleton of an application on the basic edition. Where an application would
+// act on a choice, it tells which title, entry and pop-up entry were chosen.
+
+#include "menuskel/menuskel.h"
+
+#include "common/popup_lists.h"
+#include "console/console.h"
+#include "pulldown/operations.h"
+
+namespace menuskel {
+namespace {
+
+using namespace pulldown;
+using demos::BuildPopup1;
+using demos::BuildPopup4;
+using demos::BuildPopup5;
+
+constexpr const char* kCaseStatement =
+    "With this information and a CASE statement you can now run your application.";
+
+Boolean ReturnChosen;
+
+// The basic edition chooses its own colours.
+void SetupMenus() {
+  MenuCount = 4;
+  TitleHotKeys[1] = 'E';
+  TitleHotKeys[2] = 'D';
+  TitleHotKeys[3] = 'G';
+  TitleHotKeys[4] = 'P';
+  TitleTexts[1] = "dit";
+  TitleTexts[2] = "isk";
+  TitleTexts[3] = "raph";
+  TitleTexts[4] = "ortfolio";
+  TitleColumns[1] = 10;
+  TitleColumns[2] = 25;
+  TitleColumns[3] = 42;
+  TitleColumns[4] = 58;
+  ProgramTitle = "Program Title";
+  BannerAlign = 'c';
+}
+
+SubMenu& NewSubMenu(int title, Integer count, Integer width) {
+  SubMenus[title] = Obtain<SubMenu>();
+  SubMenu& menu = *SubMenus[title];
+  menu.Count = count;
+  menu.Width = width;
+  return menu;
+}
+
+// The records stay allocated for the whole run.
+void SetupSubMenus() {
+  SubMenu& edit = NewSubMenu(1, 3, 8);
+  edit.HotKeys[1] = '1';
+  edit.HotKeys[2] = '2';
+  edit.HotKeys[3] = '3';
+  edit.Items[1] = " Item 1";
+  edit.Items[2] = " Item 2";
+  edit.Items[3] = " Item 3";
+
+  SubMenu& disk = NewSubMenu(2, 3, 8);
+  disk.HotKeys[1] = 'A';
+  disk.HotKeys[2] = 'B';
+  disk.HotKeys[3] = 'Q';
+  disk.Items[1] = " Item 1";
+  disk.Items[2] = " Item 2";
+  disk.Items[3] = "uit";
+
+  SubMenu& graph = NewSubMenu(3, 3, 20);
+  graph.HotKeys[1] = 'P';
+  graph.HotKeys[2] = 'G';
+  graph.HotKeys[3] = 'C';
+  graph.Items[1] = "lot a single file";
+  graph.Items[2] = "raph multiple files";
+  graph.Items[3] = "ompare two files";
+
+  SubMenu& portfolio = NewSubMenu(4, 2, 16);
+  portfolio.HotKeys[1] = 'E';
+  portfolio.HotKeys[2] = 'P';
+  portfolio.Items[1] = "dit Portfolio";
+  portfolio.Items[2] = "ortfolio Report";
+}
+
+void WaitForEnter() {
+  do {
+    LastKey = console::ReadKeyCode();
+  } while (LastKey != 13);
+}
+
+void WriteAt(int column, int row, std::string_view text) {
+  console::MoveCursor(column, row);
+  console::WriteText(text);
+}
+
+void WriteLineAt(int column, int row, std::string_view text) {
+  WriteAt(column, row, text);
+  console::NewLine();
+}
+
+void ClearRow(int row) {
+  console::MoveCursor(1, row);
+  console::ClearToLineEnd();
+}
+
+// lead, the title, ", Sub Menu Number " and the entry from column 5 of row, with no line end.
+void WriteChoice(int row, std::string_view lead) {
+  WriteAt(5, row, lead);
+  console::WriteNumber(CurMenu);
+  console::WriteText(", Sub Menu Number ");
+  console::WriteNumber(SubChoice);
+}
+
+void LayoutA() {
+  WriteChoice(7, "You selected Pulldown Menu Number ");
+  WriteLineAt(5, 10, kCaseStatement);
+  WriteLineAt(5, 14, "Hit the Return to continue ...");
+  WaitForEnter();
+  ClearRow(7);
+  ClearRow(10);
+  ClearRow(14);
+}
+
+void LayoutB() {
+  WriteChoice(7, "You selected Pulldown Menu ");
+  WriteAt(5, 10, "You selected PopUp Menu Number ");
+  console::WriteNumber(PopChoice);
+  console::NewLine();
+  WriteLineAt(5, 13, kCaseStatement);
+  WriteLineAt(5, 15, "Hit the Return to continue ...");
+  WaitForEnter();
+  ClearRow(7);
+  ClearRow(10);
+  ClearRow(13);
+  ClearRow(15);
+}
+
+// The usual pop-up: entries at column 33 from row 12, 13 wide, 5 shown.
+void ShowPopup(int list) { PopupMenu(33, 12, 13, 5, PopupLists[list]); }
+
+void SaveAndRestoreDemonstration() {
+  BuildPopup1();
+  ShowPopup(1);
+  WriteLineAt(15, 15, "Here's your first screen.");
+  WriteLineAt(15, 16, "This will now be saved in memory to demonstrate the");
+  WriteLineAt(15, 17, "Save & Restore Screen Procedures.");
+  WriteLineAt(30, 20, "Hit the Return key to continue.");
+  WaitForEnter();
+
+  SaveScreen();
+  console::ClearWindow();
+  WriteChoice(5, "You selected Pulldown Menu Number ");
+  WriteAt(5, 7, "You selected PopUp Menu Entry ");
+  console::WriteNumber(PopChoice);
+  console::NewLine();
+  WriteLineAt(5, 10, kCaseStatement);
+  WriteLineAt(5, 14, "Hit the Return key to go back to the Pulldown menu & restore the");
+  WriteLineAt(5, 15, "previous screen.");
+  WaitForEnter();
+
+  RestoreScreen();
+  WaitForEnter();
+  for (int row : {14, 15, 16, 17, 18, 20}) ClearRow(row);
+  Release(PopupLists[1]);
+}
+
+// Entries 1 and 2 report the choice on a screen of their own and bring the pop-up back;
+// entry 3 returns to the menu.
+void RepeatingPopup() {
+  ReturnChosen = false;
+  do {
+    demos::BuildPopup2(" Return to Pulldown Menu");
+    PopupMenu(33, 12, 25, 3, PopupLists[2]);
+    if (PopChoice == 3) ReturnChosen = true;
+    if (!ReturnChosen) {
+      SaveScreen();
+      console::ClearWindow();
+      WriteChoice(10, "You selected Pulldown Menu ");
+      WriteAt(5, 12, "You selected PopUp Menu Number ");
+      console::WriteNumber(PopChoice);
+      console::NewLine();
+      WriteLineAt(5, 15, "Hit the return key to continue");
+      WaitForEnter();
+      RestoreScreen();
+    }
+    Release(PopupLists[2]);
+  } while (!ReturnChosen);
+}
+
+void ActOnChoice() {
+  switch (CurMenu) {
+    case 1:
+      switch (SubChoice) {
+        case 1:
+          SaveAndRestoreDemonstration();
+          break;
+        case 2:
+          RepeatingPopup();
+          break;
+        case 3:
+          LayoutA();
+          break;
+      }
+      break;
+    case 2:
+      switch (SubChoice) {
+        case 1:
+          BuildPopup4();
+          ShowPopup(4);
+          LayoutB();
+          Release(PopupLists[4]);
+          break;
+        case 2:
+          BuildPopup5();
+          ShowPopup(5);
+          LayoutB();
+          Release(PopupLists[5]);
+          break;
+        case 3:
+          QuitRequested = true;
+          break;
+      }
+      break;
+    case 3:
+      switch (SubChoice) {
+        case 1:
+        case 2:
+        case 3:
+          LayoutA();
+          break;
+      }
+      break;
+    case 4:
+      switch (SubChoice) {
+        case 1:
+        case 2:
+          LayoutA();
+          break;
+      }
+      break;
+  }
+}
+
+}  // namespace
+
+int Run() {
+  CursorOff();
+  SetupMenus();
+  SetupSubMenus();
+  DrawMenuBar();
+
+  do {
+    LastKey = console::ReadKeyCode();
+    if (LastKey != 0) {
+      MenuKey(LastKey);
+    } else {
+      MenuExtendedKey(console::ReadKeyCode());
+    }
+    if (SelectionMade) {
+      PulldownOpen = false;
+      SelectionMade = false;
+      console::SetForeground(7);
+      console::SetBackground(0);
+      ActOnChoice();
+      SelectionMade = false;
+    }
+  } while (!QuitRequested);
+
+  CursorOn();
+  console::ClearWindow();
+  return 0;
+}
+
+}  // namespace menuskel
