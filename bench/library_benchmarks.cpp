@@ -1,0 +1,178 @@
+// Micro-benchmarks of the library's hot paths on menudemo's configuration, headless.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "menudemo_menus.h"
+#include "pulldown/operations.h"
+#include "pulldown_testing/program_session.h"
+
+namespace pulldown::bench {
+namespace {
+
+constexpr Character kEsc = 27;
+constexpr Character kUp = 72;
+constexpr Character kRight = 77;
+constexpr Character kDown = 80;
+
+// The library started with menudemo's menus on the bar, as after the program's start-up.
+class MenudemoScreen {
+ public:
+  MenudemoScreen() {
+    StoreMenudemoMenus();
+    DrawMenuBar();
+  }
+  ~MenudemoScreen() { ReleaseMenudemoMenus(); }
+
+ private:
+  testing::ProgramSession session_;
+};
+
+// On a shared machine the fastest repetition is the closest to the code's own cost.
+double Fastest(const std::vector<double>& times) {
+  return *std::min_element(times.begin(), times.end());
+}
+
+void PlainCopy(benchmark::State& state) {
+  std::array<std::uint8_t, kScreenImageBytes> from{}, to{};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(from.data());
+    std::memcpy(to.data(), from.data(), kScreenImageBytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kScreenImageBytes);
+}
+BENCHMARK(PlainCopy)->Name("plain 4000-byte copy")->ComputeStatistics("min", Fastest);
+
+// The same copies SaveScreen and RestoreScreen make, between the same buffers.
+void PlainCopyOfTheScreen(benchmark::State& state) {
+  MenudemoScreen screen;
+  std::uint8_t* cells = console::CellBuffer();
+  for (auto _ : state) {
+    std::memcpy(SaveStack, cells, kScreenImageBytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kScreenImageBytes);
+}
+BENCHMARK(PlainCopyOfTheScreen)->Name("plain copy, screen to save slot")->ComputeStatistics("min", Fastest);
+
+void SaveAndRestore(benchmark::State& state) {
+  MenudemoScreen screen;
+  for (auto _ : state) {
+    SaveScreen();
+    RestoreScreen();
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kScreenImageBytes);
+}
+BENCHMARK(SaveAndRestore)->Name("SaveScreen + RestoreScreen")->ComputeStatistics("min", Fastest);
+
+void MenuBar(benchmark::State& state) {
+  MenudemoScreen screen;
+  for (auto _ : state) {
+    DrawMenuBar();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(MenuBar)->Name("DrawMenuBar")->ComputeStatistics("min", Fastest);
+
+void OpenAndCloseBox(benchmark::State& state) {
+  MenudemoScreen screen;
+  for (auto _ : state) {
+    MenuKey('D');
+    MenuKey(kEsc);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(OpenAndCloseBox)->Name("open and close the Disk box")->ComputeStatistics("min", Fastest);
+
+void SwitchBox(benchmark::State& state) {
+  MenudemoScreen screen;
+  MenuKey('D');
+  for (auto _ : state) {
+    MenuExtendedKey(kRight);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(SwitchBox)->Name("switch boxes (Right)")->ComputeStatistics("min", Fastest);
+
+void HighlightMove(benchmark::State& state) {
+  MenudemoScreen screen;
+  MenuKey('D');
+  bool down = true;
+  for (auto _ : state) {
+    MenuExtendedKey(down ? kDown : kUp);
+    down = !down;
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(HighlightMove)->Name("highlight move (Down/Up)")->ComputeStatistics("min", Fastest);
+
+// Prints the usual table, then the targets that compare one benchmark with another.
+class TargetReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Iteration && runs.size() == 1)
+        nanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+        nanoseconds_[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
+  }
+
+  void PrintTargets() const {
+    const auto pair = nanoseconds_.find("SaveScreen + RestoreScreen");
+    if (pair == nanoseconds_.end()) return;
+    GetOutputStream() << "\n";
+    for (const char* reference : {"plain 4000-byte copy", "plain copy, screen to save slot"}) {
+      const auto copy = nanoseconds_.find(reference);
+      if (copy == nanoseconds_.end()) continue;
+      const double ratio = pair->second / copy->second;
+      char line[160];
+      std::snprintf(line, sizeof line, "SaveScreen + RestoreScreen / %-32s %6.2fx   target <= 2x   %s\n",
+                    reference, ratio, ratio <= 2.0 ? "met" : "MISSED");
+      GetOutputStream() << line;
+    }
+    GetOutputStream() << std::flush;
+  }
+
+ private:
+  std::map<std::string, double> nanoseconds_;
+};
+
+}  // namespace
+}  // namespace pulldown::bench
+
+// Five repetitions unless the command line says otherwise: the machine is shared.
+int main(int argc, char** argv) {
+  std::vector<char*> arguments(argv, argv + argc);
+  char repetitions[] = "--benchmark_repetitions=5";
+  char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+  if (std::none_of(arguments.begin(), arguments.end(), [](const char* a) {
+        return std::string_view(a).starts_with("--benchmark_repetitions");
+      })) {
+    arguments.insert(arguments.begin() + 1, {repetitions, aggregatesOnly});
+  }
+  argc = static_cast<int>(arguments.size());
+  argv = arguments.data();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  pulldown::bench::TargetReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  reporter.PrintTargets();
+  return 0;
+}
