@@ -1,13 +1,470 @@
-#include <cstdio>
+// The terminal backend: ncursesw for terminfo, modes and decoding input; frames written by our
+// own frame writer. This is the only file that includes <curses.h>, whose macros (move, clear,
+// scroll, timeout ...) collide with ordinary C++ names.
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <variant>
+
+#include "console/console.h"
 #include "console/terminal.h"
+#include "frame_writer.h"
+#include "idle_backoff.h"
+#include "key_mapping.h"
+#include "terminal_signals.h"
 
 namespace console {
+namespace {
 
-// Placeholder until the terminal backend lands.
-int RunOnTerminal(const std::function<int()>& /*body*/) {
-  std::fputs("the terminal backend is not built yet\n", stderr);
-  return 1;
+TerminalStatistics statistics;
+
+// A terminfo string without its padding ($<5>), or empty when the terminal lacks it.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  std::string out;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+bool Flag(const char* name) { return tigetflag(name) > 0; }
+
+std::string WithParameter(const std::string& capability, int value) {
+  if (capability.empty()) return {};
+  const char* result = tiparm(capability.c_str(), value);
+  return result == nullptr ? std::string() : std::string(result);
+}
+
+void WriteOut(const std::string& bytes) {
+  const char* data = bytes.data();
+  std::size_t length = bytes.size();
+  while (length > 0) {
+    const ssize_t n = ::write(STDOUT_FILENO, data, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      ::poll(&out, 1, 100);
+      continue;
+    }
+    if (n <= 0) return;
+    data += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+std::pair<int, int> TerminalSize() {
+  struct winsize size {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
+    return {kColumns, kRows};
+  return {size.ws_col, size.ws_row};
+}
+
+std::optional<TerminalKey> NamedKey(int code) {
+  switch (code) {
+    case KEY_UP: return TerminalKey::Up;
+    case KEY_DOWN: return TerminalKey::Down;
+    case KEY_LEFT: return TerminalKey::Left;
+    case KEY_RIGHT: return TerminalKey::Right;
+    case KEY_HOME:
+    case KEY_A1: return TerminalKey::Home;
+    case KEY_END:
+    case KEY_C1: return TerminalKey::End;
+    case KEY_PPAGE:
+    case KEY_A3: return TerminalKey::PageUp;
+    case KEY_NPAGE:
+    case KEY_C3: return TerminalKey::PageDown;
+    case KEY_IC: return TerminalKey::Insert;
+    case KEY_DC: return TerminalKey::Delete;
+    case KEY_BTAB: return TerminalKey::ShiftTab;
+    case KEY_BACKSPACE: return TerminalKey::Backspace;
+    case KEY_ENTER: return TerminalKey::Enter;
+    default: break;
+  }
+  if (code >= KEY_F(1) && code <= KEY_F(12))
+    return static_cast<TerminalKey>(static_cast<int>(TerminalKey::F1) + code - KEY_F(1));
+  return std::nullopt;
+}
+
+class TerminalBackend final : public Backend {
+ public:
+  // Starts ncurses and takes the terminal; on failure the reason, and nothing is changed.
+  bool Start(std::string& error);
+  // Shows the last frame and gives the terminal back.
+  void Stop();
+
+  void Present(const Screen& screen) override { presented_ = &screen; }
+  std::optional<KeyEvent> PollKey() override;
+  KeyEvent WaitKey() override;
+  bool HasMouse() const override { return hasMouse_; }
+  MouseState PollMouse() override;
+  int TextMode() const override { return textMode_; }
+  void Bell() override { bellPending_ = true; }
+  [[noreturn]] void EndProgram(int exitCode, std::string_view message) override;
+
+ private:
+  using Event = std::variant<KeyEvent, MouseState>;
+
+  // Reads everything the terminal has sent, without waiting; true when anything came.
+  bool ReadAvailable();
+  void Character(wint_t ch);
+  void KeyCode(wint_t code);
+  void MouseReport();
+  void Queue(const MouseState& state);
+  // Writes what changed since the last frame.
+  void Flush();
+  // Waits up to `milliseconds` (-1: without end) for input, a resize or a resume.
+  void WaitForInput(int milliseconds);
+  bool ButtonHeld() const { return lastButtons_ != 0; }
+
+  SCREEN* screen_ = nullptr;
+  WINDOW* input_ = nullptr;  // read through, never drawn into: ncurses then never writes
+  std::optional<FrameWriter> writer_;
+  const Screen* presented_ = nullptr;
+  bool bellPending_ = false;
+  bool hasMouse_ = false;
+  int textMode_ = 3;
+  std::deque<Event> events_;
+  MouseState mouse_{};
+  std::uint16_t lastButtons_ = 0;
+  bool mouseSkippedOnce_ = false;  // a key test found a mouse state ahead and left it
+  bool mousePolledIdle_ = false;   // the last mouse poll found nothing to do
+  IdleBackoff backoff_;
+  bool stopped_ = false;
+};
+
+bool TerminalBackend::Start(std::string& error) {
+  std::setlocale(LC_ALL, "");
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  struct termios saved {};
+  tcgetattr(STDIN_FILENO, &saved);
+  terminal_signals::Install();
+
+  const char* term = std::getenv("TERM");
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    terminal_signals::Uninstall();
+    error = std::string("cannot use the terminal type '") + (term ? term : "") +
+            "' (set TERM to the name of your terminal)";
+    return false;
+  }
+  set_term(screen_);
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  set_escdelay(25);
+  input_ = newwin(1, 1, 0, 0);
+  keypad(input_, TRUE);
+  nodelay(input_, TRUE);
+  leaveok(input_, TRUE);
+  mouseinterval(0);
+  mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+  hasMouse_ = has_mouse();
+  // ncurses clears the screen once here; after this it writes nothing of its own.
+  refresh();
+  wrefresh(input_);
+  std::fflush(stdout);
+
+  const int colours = tigetnum("colors");
+  const char* noColour = std::getenv("NO_COLOR");
+  textMode_ = colours < 8 ? 7 : (noColour != nullptr && noColour[0] != '\0') ? 2 : 3;
+
+  TerminalProfile profile;
+  profile.colours = textMode_ != 3    ? TerminalProfile::Colours::None
+                    : colours >= 16 ? TerminalProfile::Colours::Sixteen
+                                    : TerminalProfile::Colours::Eight;
+  const std::string lineDrawingOn = Capability("smacs"), lineDrawingOff = Capability("rmacs");
+  profile.glyphs = utf8 ? GlyphEncoding::Utf8()
+                        : GlyphEncoding::LineDrawing(lineDrawingOn.empty() ? std::string()
+                                                                           : Capability("acsc"));
+  profile.lineDrawingOn = lineDrawingOn;
+  profile.lineDrawingOff = lineDrawingOff;
+  profile.bottomRightSafe = Flag("xenl") || !Flag("am");
+  profile.autoWrapOff = Capability("rmam");
+  profile.autoWrapOn = Capability("smam");
+  profile.backgroundColourErase = Flag("bce");
+  profile.hideCursor = Capability("civis");
+  profile.showCursor = Capability("cnorm");
+  const std::string cursorStyle = Capability("Ss");
+  profile.underlineCursor = WithParameter(cursorStyle, 3);
+  const auto [columns, rows] = TerminalSize();
+  resize_term(rows, columns);
+  writer_.emplace(profile, columns, rows);
+
+  std::string mouseOn, mouseOff;
+  if (hasMouse_) {
+    // ncurses asks for presses and releases only; motion while a button is held makes drags.
+    mouseOn = "\x1b[?1002h";
+    mouseOff = "\x1b[?1002l\x1b[?1006l\x1b[?1000l";
+    WriteOut(mouseOn);
+  }
+  const std::string enterScreen = Capability("smcup"), leaveScreen = Capability("rmcup");
+  std::string reset = Capability("sgr0");
+  if (reset.empty()) reset = "\x1b[m";
+  reset += lineDrawingOff + mouseOff + WithParameter(cursorStyle, 0) + Capability("cnorm") +
+           Capability("rmkx");
+  // Without an alternate screen, the shell goes on below what the program left.
+  reset += leaveScreen.empty() ? "\x1b[999;1H\r\n" : leaveScreen;
+  const std::string reenter = enterScreen + Capability("smkx") + Capability("enacs") +
+                              (hasMouse_ ? "\x1b[?1006;1000h" + mouseOn : std::string());
+  struct termios program {};
+  tcgetattr(STDIN_FILENO, &program);
+  terminal_signals::Arm(saved, reset, program, reenter);
+  return true;
+}
+
+void TerminalBackend::Stop() {
+  if (stopped_) return;
+  stopped_ = true;
+  Flush();
+  // ncurses puts its own tty modes back; the reset sequence and the saved settings then give
+  // back everything else, whatever ncurses believes the screen holds.
+  endwin();
+  terminal_signals::Restore();
+  delwin(input_);
+  delscreen(screen_);
+  terminal_signals::Uninstall();
+}
+
+void TerminalBackend::Flush() {
+  if (presented_ == nullptr || !writer_) return;
+  std::string bytes = writer_->Frame(*presented_);
+  if (bellPending_) {
+    bytes += '\a';
+    bellPending_ = false;
+  }
+  if (bytes.empty()) return;
+  ++statistics.frames;
+  statistics.bytes += static_cast<long>(bytes.size());
+  WriteOut(bytes);
+}
+
+void TerminalBackend::WaitForInput(int milliseconds) {
+  pollfd descriptors[2] = {{STDIN_FILENO, POLLIN, 0},
+                           {terminal_signals::WakeDescriptor(), POLLIN, 0}};
+  ::poll(descriptors, 2, milliseconds);
+}
+
+bool TerminalBackend::ReadAvailable() {
+  bool any = false;
+  if (terminal_signals::TakeResize()) {
+    const auto [columns, rows] = TerminalSize();
+    resize_term(rows, columns);
+    writer_->Resize(columns, rows);
+    any = true;
+  }
+  if (terminal_signals::TakeResume()) {
+    writer_->Invalidate();
+    any = true;
+  }
+  for (;;) {
+    wint_t ch = 0;
+    const int result = wget_wch(input_, &ch);
+    if (result == ERR) break;
+    any = true;
+    if (result == KEY_CODE_YES) {
+      KeyCode(ch);
+    } else {
+      Character(ch);
+    }
+  }
+  if (any) backoff_.Activity();
+  // A resize repaints at once, even while the program is busy.
+  if (any && writer_ && events_.empty()) Flush();
+  return any;
+}
+
+void TerminalBackend::Character(wint_t ch) {
+  if (ch == 27) {
+    // ncurses has waited for the rest of an escape sequence already: what follows at once
+    // was typed together with Esc.
+    wint_t next = 0;
+    const int result = wget_wch(input_, &next);
+    if (result == OK) {
+      if (auto alt = MapAltCharacter(next)) {
+        events_.emplace_back(*alt);
+        return;
+      }
+    }
+    events_.emplace_back(KeyEvent{false, 27});
+    if (result == KEY_CODE_YES) KeyCode(next);
+    if (result == OK) Character(next);
+    return;
+  }
+  if (auto key = MapTypedCharacter(static_cast<char32_t>(ch))) events_.emplace_back(*key);
+}
+
+void TerminalBackend::KeyCode(wint_t code) {
+  if (code == KEY_MOUSE) {
+    MouseReport();
+    return;
+  }
+  if (auto named = NamedKey(static_cast<int>(code))) events_.emplace_back(MapTerminalKey(*named));
+}
+
+void TerminalBackend::MouseReport() {
+  MEVENT event{};
+  if (getmouse(&event) != OK) return;
+  const int column = event.x + 1 < 1 ? 1 : event.x + 1 > kColumns ? kColumns : event.x + 1;
+  const int row = event.y + 1 < 1 ? 1 : event.y + 1 > kRows ? kRows : event.y + 1;
+  struct Button {
+    mmask_t pressed, released, clicked;
+    std::uint16_t bit;
+  };
+  static constexpr Button kButtons[] = {
+      {BUTTON1_PRESSED, BUTTON1_RELEASED, BUTTON1_CLICKED, 1},
+      {BUTTON3_PRESSED, BUTTON3_RELEASED, BUTTON3_CLICKED, 2},
+      {BUTTON2_PRESSED, BUTTON2_RELEASED, BUTTON2_CLICKED, 4},
+  };
+  std::uint16_t buttons = lastButtons_;
+  for (const Button& button : kButtons) {
+    if (event.bstate & button.clicked) {
+      Queue(MouseAtCell(column, row, static_cast<std::uint16_t>(buttons | button.bit)));
+      buttons = static_cast<std::uint16_t>(buttons & ~button.bit);
+    }
+    if (event.bstate & button.pressed) buttons = static_cast<std::uint16_t>(buttons | button.bit);
+    if (event.bstate & button.released) buttons = static_cast<std::uint16_t>(buttons & ~button.bit);
+  }
+  Queue(MouseAtCell(column, row, buttons));
+}
+
+void TerminalBackend::Queue(const MouseState& state) {
+  // Motion with the same buttons replaces the motion before it; presses and releases stay.
+  if (!events_.empty()) {
+    if (auto* last = std::get_if<MouseState>(&events_.back()); last && last->buttons == state.buttons) {
+      *last = state;
+      lastButtons_ = state.buttons;
+      return;
+    }
+  }
+  events_.emplace_back(state);
+  lastButtons_ = state.buttons;
+}
+
+std::optional<KeyEvent> TerminalBackend::PollKey() {
+  mousePolledIdle_ = false;
+  if (events_.empty() && !ReadAvailable()) {
+    Flush();
+    ++statistics.idleWaits;
+    WaitForInput(backoff_.NextWaitMs(ButtonHeld()));
+    ReadAvailable();
+  }
+  if (events_.empty()) return std::nullopt;
+  if (std::holds_alternative<MouseState>(events_.front())) {
+    // A program that tests keys again without polling the mouse does not want the mouse.
+    if (!mouseSkippedOnce_) {
+      mouseSkippedOnce_ = true;
+      return std::nullopt;
+    }
+    while (!events_.empty() && std::holds_alternative<MouseState>(events_.front())) {
+      mouse_ = std::get<MouseState>(events_.front());
+      events_.pop_front();
+    }
+    if (events_.empty()) return std::nullopt;
+  }
+  mouseSkippedOnce_ = false;
+  const KeyEvent key = std::get<KeyEvent>(events_.front());
+  events_.pop_front();
+  return key;
+}
+
+KeyEvent TerminalBackend::WaitKey() {
+  mousePolledIdle_ = false;
+  for (;;) {
+    while (!events_.empty()) {
+      if (auto* key = std::get_if<KeyEvent>(&events_.front())) {
+        const KeyEvent event = *key;
+        events_.pop_front();
+        mouseSkippedOnce_ = false;
+        return event;
+      }
+      mouse_ = std::get<MouseState>(events_.front());
+      events_.pop_front();
+    }
+    if (ReadAvailable()) continue;
+    Flush();
+    WaitForInput(-1);
+  }
+}
+
+MouseState TerminalBackend::PollMouse() {
+  mouseSkippedOnce_ = false;
+  if (events_.empty() && !ReadAvailable()) {
+    Flush();
+    // A loop that polls only the mouse idles here instead.
+    if (mousePolledIdle_) {
+      ++statistics.idleWaits;
+      WaitForInput(backoff_.NextWaitMs(ButtonHeld()));
+      ReadAvailable();
+    }
+  }
+  mousePolledIdle_ = events_.empty();
+  if (!events_.empty()) {
+    if (auto* state = std::get_if<MouseState>(&events_.front())) {
+      mouse_ = *state;
+      events_.pop_front();
+    }
+  }
+  return mouse_;
+}
+
+void TerminalBackend::EndProgram(int exitCode, std::string_view message) {
+  Stop();
+  if (!message.empty()) {
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fputc('\n', stderr);
+  }
+  std::exit(exitCode);
+}
+
+const char* ProgramName() { return program_invocation_short_name; }
+
+}  // namespace
+
+TerminalStatistics CurrentTerminalStatistics() { return statistics; }
+
+int RunOnTerminal(const std::function<int()>& body) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "%s: needs a terminal: standard input and output must be a terminal\n",
+                 ProgramName());
+    return 1;
+  }
+  TerminalBackend backend;
+  std::string error;
+  if (!backend.Start(error)) {
+    std::fprintf(stderr, "%s: %s\n", ProgramName(), error.c_str());
+    return 1;
+  }
+  UseBackend(backend);
+  int exitCode = 0;
+  try {
+    exitCode = body();
+  } catch (...) {
+    backend.Stop();
+    throw;
+  }
+  backend.Stop();
+  return exitCode;
 }
 
 }  // namespace console

@@ -1,0 +1,251 @@
+#include "frame_writer.h"
+
+#include <string_view>
+#include <utility>
+
+namespace console {
+namespace {
+
+// The terminal palette index of a PC colour: red and blue swap places.
+int TerminalColour(int pc) { return (pc & 8) | ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); }
+
+std::string Csi(int count, char final) {
+  std::string out = "\x1b[";
+  if (count != 1) out += std::to_string(count);
+  out += final;
+  return out;
+}
+
+std::string CursorAddress(int column, int row) {
+  std::string out = "\x1b[";
+  if (row != 1 || column != 1) out += std::to_string(row);
+  if (column != 1) out += ";" + std::to_string(column);
+  out += 'H';
+  return out;
+}
+
+// The shortest sequence that moves the cursor along one line.
+std::string Horizontal(int from, int to) {
+  if (to == from) return {};
+  if (to > from) return Csi(to - from, 'C');
+  std::string best = Csi(from - to, 'D');
+  if (from - to < static_cast<int>(best.size())) best = std::string(from - to, '\b');
+  std::string viaReturn = "\r" + (to > 1 ? Csi(to - 1, 'C') : std::string());
+  if (viaReturn.size() < best.size()) best = viaReturn;
+  return best;
+}
+
+const std::string_view kNotice[] = {"This program needs a terminal of 80 x 25.",
+                                    "Please make this window larger."};
+
+}  // namespace
+
+FrameWriter::FrameWriter(TerminalProfile profile, int columns, int rows)
+    : profile_(std::move(profile)), columns_(columns), rows_(rows) {}
+
+void FrameWriter::Resize(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+  noticeShown_ = false;
+  Invalidate();
+}
+
+void FrameWriter::Invalidate() {
+  repaint_ = true;
+  pen_.reset();
+  cursorVisible_.reset();
+  cursorColumn_ = cursorRow_ = 0;
+}
+
+std::optional<std::pair<int, int>> FrameWriter::CursorPosition() const {
+  if (cursorColumn_ == 0) return std::nullopt;
+  return std::pair{cursorColumn_, cursorRow_};
+}
+
+FrameWriter::Pen FrameWriter::PenFor(std::uint8_t attribute) const {
+  Pen pen;
+  const int foreground = attribute & 0x0F;
+  const int background = (attribute >> 4) & 0x07;
+  pen.blink = (attribute & 0x80) != 0;
+  switch (profile_.colours) {
+    case TerminalProfile::Colours::Sixteen:
+      pen.foreground = foreground;
+      pen.background = background;
+      break;
+    case TerminalProfile::Colours::Eight:
+      pen.foreground = foreground & 7;
+      pen.background = background;
+      pen.bold = foreground >= 8;
+      break;
+    case TerminalProfile::Colours::None:
+      pen.foreground = 7;
+      pen.background = 0;
+      pen.bold = foreground >= 8;
+      pen.reverse = background != 0;
+      break;
+  }
+  return pen;
+}
+
+void FrameWriter::SetPen(std::string& out, const Pen& pen) {
+  if (pen_ && *pen_ == pen) return;
+  const bool reset = !pen_ || (pen_->bold && !pen.bold) || (pen_->blink && !pen.blink) ||
+                     (pen_->reverse && !pen.reverse);
+  std::string parameters;
+  const auto add = [&](int value) {
+    if (!parameters.empty()) parameters += ';';
+    parameters += std::to_string(value);
+  };
+  if (reset) add(0);
+  if (pen.bold && (reset || !pen_->bold)) add(1);
+  if (pen.blink && (reset || !pen_->blink)) add(5);
+  if (pen.reverse && (reset || !pen_->reverse)) add(7);
+  if (profile_.colours != TerminalProfile::Colours::None) {
+    const int foreground = TerminalColour(pen.foreground);
+    add(foreground < 8 ? 30 + foreground : 90 + foreground - 8);
+    add(40 + TerminalColour(pen.background));
+  }
+  if (parameters == "0") parameters.clear();
+  out += "\x1b[" + parameters + "m";
+  pen_ = pen;
+}
+
+std::string FrameWriter::MoveBytes(int column, int row) const {
+  if (cursorColumn_ == column && cursorRow_ == row) return {};
+  std::string best = CursorAddress(column, row);
+  if (cursorColumn_ != 0) {
+    std::string vertical;
+    if (row < cursorRow_) vertical = Csi(cursorRow_ - row, 'A');
+    if (row > cursorRow_) vertical = Csi(row - cursorRow_, 'B');
+    const std::string relative = vertical + Horizontal(cursorColumn_, column);
+    if (relative.size() < best.size()) best = relative;
+  }
+  return best;
+}
+
+void FrameWriter::MoveTo(std::string& out, int column, int row) {
+  out += MoveBytes(column, row);
+  cursorColumn_ = column;
+  cursorRow_ = row;
+}
+
+void FrameWriter::PutCell(std::string& out, int column, int row, std::uint8_t glyph,
+                          std::uint8_t attribute) {
+  const GlyphBytes& bytes = profile_.glyphs[glyph];
+  const bool lastCell = column == columns_ && row == rows_;
+  const bool guarded = lastCell && !profile_.bottomRightSafe;
+  if (guarded && profile_.autoWrapOff.empty()) return;  // it would scroll the terminal
+  SetPen(out, PenFor(attribute));
+  if (bytes.lineDrawing != lineDrawing_) {
+    out += bytes.lineDrawing ? profile_.lineDrawingOn : profile_.lineDrawingOff;
+    lineDrawing_ = bytes.lineDrawing;
+  }
+  if (guarded) out += profile_.autoWrapOff;
+  out += bytes.bytes;
+  if (guarded) out += profile_.autoWrapOn;
+  // In the last column the cursor waits for the next character: its place is not certain.
+  if (column == columns_) {
+    cursorColumn_ = cursorRow_ = 0;
+  } else {
+    cursorColumn_ = column + 1;
+  }
+}
+
+std::optional<std::string> FrameWriter::Rewrite(const Screen& screen, int row, int column,
+                                                std::size_t limit) const {
+  if (cursorRow_ != row || cursorColumn_ == 0 || cursorColumn_ >= column || !pen_) return std::nullopt;
+  std::string out;
+  for (int c = cursorColumn_; c < column; ++c) {
+    const GlyphBytes& bytes = profile_.glyphs[screen.Glyph(c, row)];
+    if (!(PenFor(screen.Attribute(c, row)) == *pen_) || bytes.lineDrawing != lineDrawing_)
+      return std::nullopt;
+    out += bytes.bytes;
+    if (out.size() >= limit) return std::nullopt;
+  }
+  return out;
+}
+
+void FrameWriter::Repaint(std::string& out) {
+  pen_.reset();
+  SetPen(out, PenFor(0x07));
+  out += "\x1b[H\x1b[2J";
+  cursorColumn_ = cursorRow_ = 1;
+  if (!profile_.backgroundColourErase && profile_.colours != TerminalProfile::Colours::None) {
+    // Without bce the cleared area has the terminal's own background: blacken what lies beyond.
+    for (int row = 1; row <= rows_; ++row) {
+      const int first = row <= kRows ? kColumns + 1 : 1;
+      if (first > columns_) continue;
+      MoveTo(out, first, row);
+      out += std::string(static_cast<std::size_t>(columns_ - first), ' ');
+      cursorColumn_ = columns_;
+      PutCell(out, columns_, row, ' ', 0x07);
+    }
+  }
+  known_.fill(false);
+  repaint_ = false;
+}
+
+void FrameWriter::Notice(std::string& out) {
+  pen_.reset();
+  SetPen(out, PenFor(0x07));
+  out += "\x1b[H\x1b[2J";
+  cursorColumn_ = cursorRow_ = 1;
+  const int first = rows_ > 2 ? (rows_ - 2) / 2 + 1 : 1;
+  for (std::size_t i = 0; i < std::size(kNotice) && first + static_cast<int>(i) <= rows_; ++i) {
+    std::string_view line = kNotice[i];
+    if (static_cast<int>(line.size()) >= columns_) line = line.substr(0, static_cast<std::size_t>(columns_ - 1));
+    const int column = (columns_ - static_cast<int>(line.size())) / 2 + 1;
+    MoveTo(out, column, first + static_cast<int>(i));
+    out += line;
+    cursorColumn_ += static_cast<int>(line.size());
+  }
+  if (cursorVisible_ != false) out += profile_.hideCursor;
+  cursorVisible_ = false;
+  noticeShown_ = true;
+  repaint_ = true;  // once the terminal is large enough again
+}
+
+void FrameWriter::PlaceCursor(std::string& out, const Screen& screen) {
+  const bool visible = screen.CursorVisible() && screen.CursorRow() <= VisibleRows();
+  if (visible) {
+    MoveTo(out, screen.CursorColumn(), screen.CursorRow());
+    if (cursorVisible_ != true) out += profile_.showCursor + profile_.underlineCursor;
+  } else if (cursorVisible_ != false) {
+    out += profile_.hideCursor;
+  }
+  cursorVisible_ = visible;
+}
+
+std::string FrameWriter::Frame(const Screen& screen) {
+  std::string out;
+  if (TooSmall()) {
+    if (!noticeShown_) Notice(out);
+    return out;
+  }
+  if (repaint_) Repaint(out);
+  for (int row = 1; row <= VisibleRows(); ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const std::size_t index = static_cast<std::size_t>((row - 1) * kColumns + column - 1);
+      const std::uint8_t glyph = screen.Glyph(column, row), attribute = screen.Attribute(column, row);
+      const auto cell = static_cast<std::uint16_t>(glyph | attribute << 8);
+      if (known_[index] && shown_[index] == cell) continue;
+      if (cursorColumn_ != column || cursorRow_ != row) {
+        const std::string move = MoveBytes(column, row);
+        if (auto rewrite = Rewrite(screen, row, column, move.size())) {
+          out += *rewrite;
+        } else {
+          out += move;
+        }
+        cursorColumn_ = column;
+        cursorRow_ = row;
+      }
+      PutCell(out, column, row, glyph, attribute);
+      shown_[index] = cell;
+      known_[index] = true;
+    }
+  }
+  PlaceCursor(out, screen);
+  return out;
+}
+
+}  // namespace console

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/screen.h"
+#include "glyph_encoding.h"
+
+namespace console {
+
+// What the frame writer needs to know of the terminal. Cursor moves and colours use the
+// ECMA-48 sequences every terminal in use understands; the rest comes from terminfo.
+struct TerminalProfile {
+  enum class Colours {
+    Sixteen,  // 16 text colours, 8 backgrounds
+    Eight,    // bright text colours as bold
+    None,     // normal, bold and reverse video only
+  };
+  Colours colours = Colours::Sixteen;
+  GlyphEncoding glyphs = GlyphEncoding::Utf8();
+  std::string lineDrawingOn, lineDrawingOff;  // smacs, rmacs
+  // Writing the terminal's bottom-right cell does not scroll it (xenl, or no automatic margins).
+  bool bottomRightSafe = true;
+  std::string autoWrapOff, autoWrapOn;  // rmam, smam: around that cell when it is not safe
+  bool backgroundColourErase = true;    // bce: clearing fills with the current background
+  std::string hideCursor = "\x1b[?25l";
+  std::string showCursor = "\x1b[?25h";
+  std::string underlineCursor;  // the cursor style for a visible cursor, if the terminal has one
+};
+
+// Writes frames: the bytes that bring the terminal from what it shows to a screen. Only the
+// cells that differ are written, in row order, with the shortest cursor move to each run of
+// changes and one SGR sequence (both colours) where the rendition changes. The 80 x 25 screen
+// sits at the terminal's top-left; a terminal of 24 rows shows rows 1 to 24, a smaller one a
+// notice asking for a larger terminal.
+class FrameWriter {
+ public:
+  explicit FrameWriter(TerminalProfile profile, int columns = kColumns, int rows = kRows);
+
+  // The terminal's size changed: the next frame repaints everything.
+  void Resize(int columns, int rows);
+  // The terminal's contents are unknown (after a suspend, say): the next frame repaints all.
+  void Invalidate();
+
+  // The bytes to write; empty when the terminal already shows the screen.
+  std::string Frame(const Screen& screen);
+
+  // The terminal position the cursor was left at, if known.
+  std::optional<std::pair<int, int>> CursorPosition() const;
+  bool TooSmall() const { return columns_ < kColumns || rows_ < kRows - 1; }
+  int VisibleRows() const { return rows_ < kRows ? rows_ : kRows; }
+
+ private:
+  struct Pen {
+    int foreground = 7;
+    int background = 0;
+    bool bold = false, blink = false, reverse = false;
+    friend bool operator==(const Pen&, const Pen&) = default;
+  };
+
+  Pen PenFor(std::uint8_t attribute) const;
+  void SetPen(std::string& out, const Pen& pen);
+  std::string MoveBytes(int column, int row) const;
+  void MoveTo(std::string& out, int column, int row);
+  void PutCell(std::string& out, int column, int row, std::uint8_t glyph, std::uint8_t attribute);
+  void Repaint(std::string& out);
+  void Notice(std::string& out);
+  void PlaceCursor(std::string& out, const Screen& screen);
+  // Bytes that rewrite the unchanged cells from the cursor up to (not including) column, when
+  // that is cheaper than moving there; empty otherwise.
+  std::optional<std::string> Rewrite(const Screen& screen, int row, int column, std::size_t limit) const;
+
+  TerminalProfile profile_;
+  int columns_, rows_;
+  std::array<std::uint16_t, kColumns * kRows> shown_{};  // glyph | attribute << 8
+  std::array<bool, kColumns * kRows> known_{};
+  bool repaint_ = true;
+  bool noticeShown_ = false;
+  std::optional<Pen> pen_;
+  bool lineDrawing_ = false;
+  std::optional<bool> cursorVisible_;
+  int cursorColumn_ = 0, cursorRow_ = 0;  // 0: unknown
+};
+
+}  // namespace console

@@ -1,0 +1,196 @@
+#include "terminal_signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+namespace console::terminal_signals {
+namespace {
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+                                  SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr std::size_t kSequenceCapacity = 1024;
+
+// Written before the handlers can run, read only by them.
+struct termios savedSettings, programSettings;
+char resetSequence[kSequenceCapacity];
+std::size_t resetLength = 0;
+char reenterSequence[kSequenceCapacity];
+std::size_t reenterLength = 0;
+volatile sig_atomic_t armed = 0;
+volatile sig_atomic_t resizePending = 0;
+volatile sig_atomic_t resumePending = 0;
+int wakePipe[2] = {-1, -1};
+
+struct sigaction previous[NSIG];
+bool installed = false;
+std::terminate_handler previousTerminate = nullptr;
+bool atExitRegistered = false;
+
+void WriteAll(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::write(fd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+void Wake() {
+  const int savedErrno = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(wakePipe[1], &byte, 1);
+  errno = savedErrno;
+}
+
+void GiveBack() {
+  WriteAll(STDOUT_FILENO, resetSequence, resetLength);
+  tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
+}
+
+void Unblock(int sig) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void OnEndingSignal(int sig) {
+  if (armed) {
+    armed = 0;
+    GiveBack();
+  }
+  ::signal(sig, SIG_DFL);
+  Unblock(sig);
+  ::raise(sig);
+}
+
+void OnSuspend(int) {
+  const int savedErrno = errno;
+  const bool wasArmed = armed;
+  if (wasArmed) GiveBack();
+  ::signal(SIGTSTP, SIG_DFL);
+  Unblock(SIGTSTP);
+  ::raise(SIGTSTP);
+  // Continued.
+  struct sigaction action {};
+  action.sa_handler = OnSuspend;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &action, nullptr);
+  if (wasArmed && armed) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &programSettings);
+    WriteAll(STDOUT_FILENO, reenterSequence, reenterLength);
+    resumePending = 1;
+    Wake();
+  }
+  errno = savedErrno;
+}
+
+void OnResize(int) {
+  resizePending = 1;
+  Wake();
+}
+
+void OnTerminate() {
+  Restore();
+  if (previousTerminate != nullptr) previousTerminate();
+  std::abort();
+}
+
+void OnExit() { Restore(); }
+
+void Handle(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(sig, &action, &previous[sig]);
+}
+
+std::size_t Store(char* buffer, const std::string& sequence) {
+  const std::size_t length = sequence.size() < kSequenceCapacity ? sequence.size() : kSequenceCapacity;
+  std::memcpy(buffer, sequence.data(), length);
+  return length;
+}
+
+}  // namespace
+
+void Install() {
+  if (installed) return;
+  if (wakePipe[0] < 0 && ::pipe(wakePipe) == 0) {
+    for (int fd : wakePipe) {
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+  }
+  for (int sig : kEndingSignals) Handle(sig, OnEndingSignal);
+  Handle(SIGTSTP, OnSuspend);
+  Handle(SIGWINCH, OnResize);
+  previousTerminate = std::set_terminate(OnTerminate);
+  if (!atExitRegistered) atExitRegistered = std::atexit(OnExit) == 0;
+  installed = true;
+}
+
+void Arm(const struct termios& saved, const std::string& reset, const struct termios& program,
+         const std::string& reenter) {
+  armed = 0;
+  savedSettings = saved;
+  programSettings = program;
+  resetLength = Store(resetSequence, reset);
+  reenterLength = Store(reenterSequence, reenter);
+  armed = 1;
+}
+
+void Restore() {
+  // Keeps a handler from giving the terminal back a second time while this runs.
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
+  if (armed) {
+    armed = 0;
+    GiveBack();
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void Uninstall() {
+  if (!installed) return;
+  for (int sig : kEndingSignals) sigaction(sig, &previous[sig], nullptr);
+  sigaction(SIGTSTP, &previous[SIGTSTP], nullptr);
+  sigaction(SIGWINCH, &previous[SIGWINCH], nullptr);
+  std::set_terminate(previousTerminate);
+  installed = false;
+}
+
+int WakeDescriptor() { return wakePipe[0]; }
+
+namespace {
+void DrainWakePipe() {
+  char buffer[64];
+  while (::read(wakePipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+}  // namespace
+
+bool TakeResize() {
+  DrainWakePipe();
+  if (!resizePending) return false;
+  resizePending = 0;
+  return true;
+}
+
+bool TakeResume() {
+  DrainWakePipe();
+  if (!resumePending) return false;
+  resumePending = 0;
+  return true;
+}
+
+}  // namespace console::terminal_signals
