@@ -401,13 +401,20 @@ std::string MenudemoMoment(const console::Screen& screen) {
 
 TEST(MenudemoRobustness, ALongRandomWalkKeepsTheMenuStateSound) {
   ScopedDirectory directory("menudemo_walk", kListedEntries);
-  for (const bool mouse : {true, false}) {
+  struct Walk {
+    bool mouse;
+    int textMode;
+    const char* name;
+  };
+  for (const Walk& walk : {Walk{true, 3, "with a mouse"}, Walk{false, 3, "keyboard only"},
+                           Walk{true, 7, "monochrome, with a mouse"}}) {
     WalkSettings settings;
-    settings.seed = mouse ? 20261222 : 1222;
-    settings.mouse = mouse;
+    settings.seed = 20261222u + static_cast<unsigned>(walk.textMode) + (walk.mouse ? 1u : 0u);
+    settings.mouse = walk.mouse;
+    settings.textMode = walk.textMode;
     settings.hotKeys = "EDGP123DBQPGCE";
     const WalkReport report = RandomWalk(menudemo::Run, settings, MenudemoMoment);
-    SCOPED_TRACE(mouse ? "with a mouse" : "keyboard only");
+    SCOPED_TRACE(walk.name);
     EXPECT_EQ(report.failure, "");
     EXPECT_EQ(report.badLooks, 0) << report.firstBad;
     EXPECT_GT(report.quits, 10);
@@ -416,9 +423,8 @@ TEST(MenudemoRobustness, ALongRandomWalkKeepsTheMenuStateSound) {
                                "result 4,2", "mask", "listing"}) {
       EXPECT_GT(report.moments.count(moment), 0u) << moment;
     }
-    std::printf("menudemo walk %s: %d events, %d runs, %d quits, %ld looks\n",
-                mouse ? "with mouse" : "keys only", settings.events, report.runs, report.quits,
-                report.looks);
+    std::printf("menudemo walk %s: %d events, %d runs, %d quits, %ld looks\n", walk.name,
+                settings.events, report.runs, report.quits, report.looks);
   }
 }
 

@@ -15,6 +15,7 @@ struct WalkSettings {
   std::uint32_t seed = 1;
   int events = 100000;
   bool mouse = false;
+  int textMode = 3;     // 7 and 2 take the monochrome paths
   std::string hotKeys;  // the characters that mean something to the program
 };
 
@@ -82,6 +83,7 @@ inline WalkReport RandomWalk(int (*body)(), const WalkSettings& settings,
   WalkReport report;
   WatchedBackend backend;
   backend.SetMouseInstalled(settings.mouse);
+  backend.SetTextMode(settings.textMode);
   ScriptRandomStream(backend, settings);
   backend.onLook = [&] {
     ++report.looks;
