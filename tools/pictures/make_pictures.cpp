@@ -41,8 +41,8 @@ const std::vector<Picture> kPictures = {
     {"menudemo2-result", 1, "da3", "Hit Enter to continue"},
     {"menuskel-start", 2, "", "Edit"},
     {"menuskel-box", 2, "d", "Quit"},
-    {"menuskel-popup", 2, "e2", "Menu Item 5"},
-    {"menuskel-result", 2, "e21", "Return to continue"},
+    {"menuskel-popup", 2, "e2", "Return to Pulldown Menu"},
+    {"menuskel-result", 2, "da1", "Hit the Return to continue"},
 };
 
 // A small directory for the directory viewer to list, the same on every machine.
