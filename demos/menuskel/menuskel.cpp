@@ -101,7 +101,7 @@ void ClearRow(int row) {
   console::ClearToLineEnd();
 }
 
-// lead, the title, ", Sub Menu Number " and the entry from column 5 of row, with no line end.
+// From column 5 of the row: lead, CurMenu, ", Sub Menu Number " and SubChoice, no line end.
 void WriteChoice(int row, std::string_view lead) {
   WriteAt(5, row, lead);
   console::WriteNumber(CurMenu);

@@ -293,6 +293,13 @@ TEST_F(MenudemoTest, QuitClearsTheScreenToLightGreyAndEndsWithZero) {
   }
 }
 
+TEST_F(MenudemoTest, WithoutAMouseDriverTheMouseIsNeverPolled) {
+  Type(Script(), "e11\rdq");
+  ASSERT_EQ(Run().kind, RunOutcome::Kind::Returned);
+  // A poll would have left function 3 in the first word.
+  for (int word = 1; word <= 5; ++word) EXPECT_EQ(MouseRegs[word], 0) << "word " << word;
+}
+
 TEST_F(MenudemoTest, AnExtendedKeyLeavesCharacterZeroInLastKey) {
   Type(Script(), ">");
   RunToWait();
