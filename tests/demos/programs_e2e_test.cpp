@@ -1,0 +1,183 @@
+// The real programs in a pseudo-terminal: the screens they show must be the very screens the
+// headless runs show, cell for cell.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "pty_terminal.h"
+#include "pulldown_testing/screen_text.h"
+#include "scoped_directory.h"
+
+namespace pulldown::testing {
+namespace {
+
+using e2e::ExitStatus;
+using e2e::Milliseconds;
+using e2e::PtyTerminal;
+using e2e::TerminalModes;
+using e2e::TerminalOptions;
+
+std::string ReadGolden(const std::string& name) {
+  std::ifstream file(std::string(PULLDOWN_GOLDEN_DIR) + "/" + name + ".screen");
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Waits until the terminal shows the golden screen; the difference when it never does.
+std::string AwaitGolden(PtyTerminal& terminal, const std::string& name) {
+  const std::string expected = ReadGolden(name);
+  if (expected.empty()) return "no golden screen " + name;
+  terminal.WaitUntil([&] { return terminal.Golden() == expected; }, Milliseconds(5000));
+  return DescribeDifference(expected, terminal.Golden());
+}
+
+// Quit through the Disk menu: status 0 and the terminal as it was before the program.
+void ExpectQuitGivesTheTerminalBack(PtyTerminal& terminal) {
+  terminal.Type("dq");
+  EXPECT_EQ(terminal.WaitForExit(), (ExitStatus{true, 0, 0, false}));
+  EXPECT_EQ(terminal.Modes(), TerminalModes{});
+  EXPECT_TRUE(e2e::SameLineSettings(terminal.LineSettings(), terminal.InitialLineSettings()));
+}
+
+struct Program {
+  const char* name;
+  const char* path;
+};
+void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
+
+class ProgramsInATerminal : public ::testing::TestWithParam<Program> {};
+
+TEST_P(ProgramsInATerminal, StartScreenEqualsTheHeadlessGoldenAndQuitEndsWithZero) {
+  PtyTerminal terminal(GetParam().path);
+  EXPECT_EQ(AwaitGolden(terminal, std::string(GetParam().name) + "_start"), "");
+  EXPECT_FALSE(terminal.Cursor().visible);
+  ExpectQuitGivesTheTerminalBack(terminal);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ProgramsInATerminal,
+                         ::testing::Values(Program{"menudemo", MENUDEMO_PATH},
+                                           Program{"menudemo2", MENUDEMO2_PATH},
+                                           Program{"menuskel", MENUSKEL_PATH}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(MenudemoInATerminal, AKeyboardChoiceShowsThePopupAndTheResultWindow) {
+  PtyTerminal terminal(MENUDEMO_PATH);
+  ASSERT_EQ(AwaitGolden(terminal, "menudemo_start"), "");
+  terminal.Type("e");
+  terminal.Type("1");
+  EXPECT_EQ(AwaitGolden(terminal, "menudemo_popup_edit_1"), "");
+  terminal.Type("1");
+  EXPECT_EQ(AwaitGolden(terminal, "menudemo_result_edit_1"), "");
+  terminal.Enter();
+  EXPECT_EQ(AwaitGolden(terminal, "menudemo_after_edit_1"), "");
+  ExpectQuitGivesTheTerminalBack(terminal);
+}
+
+// Press on the Graph title and drag down across the frame onto its first entry, as a hand
+// does; then press on the third entry of the pop-up.
+void ChoosePlotASingleFileThenEntry3(PtyTerminal& terminal) {
+  terminal.MousePress(43, 2);
+  ASSERT_TRUE(terminal.WaitForText("Graph multiple files"));
+  terminal.MouseDrag(43, 3);
+  terminal.MouseDrag(43, 4);
+  ASSERT_TRUE(terminal.WaitForText("5 Menu Item 5"));
+  terminal.MouseRelease(43, 4);
+  terminal.MousePress(40, 14);
+  ASSERT_TRUE(terminal.WaitForText("You then selected PopUp Menu Entry Number 3"));
+  terminal.MouseRelease(40, 14);
+  terminal.Settle();
+}
+
+void ExpectResultLines(PtyTerminal& terminal, int title, int entry, int popup) {
+  const std::string lines[] = {
+      "You selected Pulldown Menu " + std::to_string(title),
+      "Sub Menu Entry Number " + std::to_string(entry),
+      "You then selected PopUp Menu Entry Number " + std::to_string(popup)};
+  for (int i = 0; i < 3; ++i) {
+    std::string shown;
+    for (std::size_t k = 0; k < lines[i].size(); ++k) {
+      shown += static_cast<char>(terminal.Glyph(19 + static_cast<int>(k), 10 + 2 * i));
+    }
+    EXPECT_EQ(shown, lines[i]);
+  }
+}
+
+TEST(MenudemoInATerminal, AMouseChoiceByPressAndDragAndAPressOnTheDeskDoesNothing) {
+  PtyTerminal terminal(MENUDEMO_PATH);
+  ASSERT_EQ(AwaitGolden(terminal, "menudemo_start"), "");
+  terminal.MousePress(40, 20);
+  terminal.MouseRelease(40, 20);
+  terminal.MousePress(20, 2);
+  terminal.MouseRelease(20, 2);
+  terminal.Settle();
+  EXPECT_EQ(DescribeDifference(ReadGolden("menudemo_start"), terminal.Golden()), "");
+
+  ChoosePlotASingleFileThenEntry3(terminal);
+  ExpectResultLines(terminal, 3, 1, 3);
+  terminal.Enter();
+  ASSERT_TRUE(terminal.WaitUntil([&] { return !terminal.ScreenContains("Result"); }));
+  ExpectQuitGivesTheTerminalBack(terminal);
+}
+
+TEST(MenudemoInATerminal, TheDirectoryEntryListsAsTheHeadlessRunDoes) {
+  ScopedDirectory directory("menudemo_e2e_listing", kListedEntries);
+  TerminalOptions options;
+  options.workingDirectory = directory.Path().string();
+  PtyTerminal terminal(MENUDEMO_PATH, options);
+  ASSERT_EQ(AwaitGolden(terminal, "menudemo_start"), "");
+  terminal.Type("dd");
+  ASSERT_TRUE(terminal.WaitForText("Enter Mask  {Default = *.*}"));
+  terminal.Enter();
+  EXPECT_EQ(AwaitGolden(terminal, "menudemo_directory"), "");
+  terminal.Enter();
+  ASSERT_TRUE(terminal.WaitUntil([&] { return !terminal.ScreenContains("Directory of"); }));
+  ExpectQuitGivesTheTerminalBack(terminal);
+}
+
+TEST(Menudemo2InATerminal, AKeyboardChoiceAndAMouseChoice) {
+  PtyTerminal terminal(MENUDEMO2_PATH);
+  ASSERT_EQ(AwaitGolden(terminal, "menudemo2_start"), "");
+  terminal.Type("da");
+  EXPECT_EQ(AwaitGolden(terminal, "menudemo2_popup_disk_1"), "");
+  terminal.Type("3");
+  EXPECT_EQ(AwaitGolden(terminal, "menudemo2_result_disk_1"), "");
+  terminal.Enter();
+  EXPECT_EQ(AwaitGolden(terminal, "menudemo2_after_disk_1"), "");
+
+  terminal.MousePress(40, 20);
+  terminal.MouseRelease(40, 20);
+  terminal.Settle();
+  EXPECT_EQ(DescribeDifference(ReadGolden("menudemo2_after_disk_1"), terminal.Golden()), "");
+
+  ChoosePlotASingleFileThenEntry3(terminal);
+  ExpectResultLines(terminal, 3, 1, 3);
+  terminal.Enter();
+  ASSERT_TRUE(terminal.WaitUntil([&] { return !terminal.ScreenContains("Result"); }));
+  ExpectQuitGivesTheTerminalBack(terminal);
+}
+
+TEST(MenuskelInATerminal, TheSaveAndRestoreDemonstrationByKeyboard) {
+  PtyTerminal terminal(MENUSKEL_PATH);
+  ASSERT_EQ(AwaitGolden(terminal, "menuskel_start"), "");
+  terminal.Type("e12");
+  EXPECT_EQ(AwaitGolden(terminal, "menuskel_first_screen"), "");
+  terminal.Enter();
+  EXPECT_EQ(AwaitGolden(terminal, "menuskel_second_screen"), "");
+  terminal.Enter();
+  EXPECT_EQ(AwaitGolden(terminal, "menuskel_first_screen"), "");
+  terminal.Enter();
+  EXPECT_EQ(AwaitGolden(terminal, "menuskel_start"), "");
+  // A mouse press reaches a program without a mouse as nothing at all.
+  terminal.MousePress(26, 2);
+  terminal.MouseRelease(26, 2);
+  terminal.Settle();
+  EXPECT_EQ(DescribeDifference(ReadGolden("menuskel_start"), terminal.Golden()), "");
+  ExpectQuitGivesTheTerminalBack(terminal);
+}
+
+}  // namespace
+}  // namespace pulldown::testing
