@@ -134,7 +134,6 @@ void FrameWriter::PutCell(std::string& out, int column, int row, std::uint8_t gl
   const GlyphBytes& bytes = profile_.glyphs[glyph];
   const bool lastCell = column == columns_ && row == rows_;
   const bool guarded = lastCell && !profile_.bottomRightSafe;
-  if (guarded && profile_.autoWrapOff.empty()) return;  // it would scroll the terminal
   SetPen(out, PenFor(attribute));
   if (bytes.lineDrawing != lineDrawing_) {
     out += bytes.lineDrawing ? profile_.lineDrawingOn : profile_.lineDrawingOff;
@@ -149,6 +148,12 @@ void FrameWriter::PutCell(std::string& out, int column, int row, std::uint8_t gl
   } else {
     cursorColumn_ = column + 1;
   }
+}
+
+bool FrameWriter::Writable(int column, int row) const {
+  // Where the last cell would scroll the terminal and automatic margins cannot be switched off.
+  return !(column == columns_ && row == rows_ && !profile_.bottomRightSafe &&
+           profile_.autoWrapOff.empty());
 }
 
 std::optional<std::string> FrameWriter::Rewrite(const Screen& screen, int row, int column,
@@ -229,6 +234,7 @@ std::string FrameWriter::Frame(const Screen& screen) {
       const std::uint8_t glyph = screen.Glyph(column, row), attribute = screen.Attribute(column, row);
       const auto cell = static_cast<std::uint16_t>(glyph | attribute << 8);
       if (known_[index] && shown_[index] == cell) continue;
+      if (!Writable(column, row)) continue;
       if (cursorColumn_ != column || cursorRow_ != row) {
         const std::string move = MoveBytes(column, row);
         if (auto rewrite = Rewrite(screen, row, column, move.size())) {

@@ -64,6 +64,7 @@ class FrameWriter {
   void SetPen(std::string& out, const Pen& pen);
   std::string MoveBytes(int column, int row) const;
   void MoveTo(std::string& out, int column, int row);
+  bool Writable(int column, int row) const;
   void PutCell(std::string& out, int column, int row, std::uint8_t glyph, std::uint8_t attribute);
   void Repaint(std::string& out);
   void Notice(std::string& out);

@@ -22,6 +22,7 @@
 #include "frame_writer.h"
 #include "idle_backoff.h"
 #include "key_mapping.h"
+#include "mouse_report.h"
 #include "terminal_signals.h"
 
 namespace console {
@@ -128,7 +129,7 @@ class TerminalBackend final : public Backend {
   bool ReadAvailable();
   void Character(wint_t ch);
   void KeyCode(wint_t code);
-  void MouseReport();
+  void ReadMouseReport();
   void Queue(const MouseState& state);
   // Writes what changed since the last frame.
   void Flush();
@@ -142,6 +143,7 @@ class TerminalBackend final : public Backend {
   const Screen* presented_ = nullptr;
   bool bellPending_ = false;
   bool hasMouse_ = false;
+  bool sgrMouse_ = false;
   int textMode_ = 3;
   std::deque<Event> events_;
   MouseState mouse_{};
@@ -171,15 +173,27 @@ bool TerminalBackend::Start(std::string& error) {
   cbreak();
   noecho();
   nonl();
+  {
+    // Ctrl+S, Ctrl+Q, Ctrl+V and Ctrl+O are keys here, not flow control or literal-next;
+    // Ctrl-C stays the break key.
+    struct termios modes {};
+    tcgetattr(STDIN_FILENO, &modes);
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    def_prog_mode();
+  }
   intrflush(stdscr, FALSE);
   set_escdelay(25);
   input_ = newwin(1, 1, 0, 0);
   keypad(input_, TRUE);
   nodelay(input_, TRUE);
   leaveok(input_, TRUE);
-  mouseinterval(0);
-  mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
-  hasMouse_ = has_mouse();
+  // Mouse reports are decoded here (mouse_report.h), so ncurses' mouse stays off and only
+  // recognises the reports' prefix as KEY_MOUSE.
+  const std::string mousePrefix = Capability("kmous");
+  hasMouse_ = mousePrefix == "\x1b[<" || mousePrefix == "\x1b[M";
+  sgrMouse_ = mousePrefix == "\x1b[<";
   // ncurses clears the screen once here; after this it writes nothing of its own.
   refresh();
   wrefresh(input_);
@@ -213,9 +227,9 @@ bool TerminalBackend::Start(std::string& error) {
 
   std::string mouseOn, mouseOff;
   if (hasMouse_) {
-    // ncurses asks for presses and releases only; motion while a button is held makes drags.
-    mouseOn = "\x1b[?1002h";
-    mouseOff = "\x1b[?1002l\x1b[?1006l\x1b[?1000l";
+    // Presses, releases, and motion while a button is held: drags.
+    mouseOn = sgrMouse_ ? "\x1b[?1000h\x1b[?1002h\x1b[?1006h" : "\x1b[?1000h\x1b[?1002h";
+    mouseOff = sgrMouse_ ? "\x1b[?1006l\x1b[?1002l\x1b[?1000l" : "\x1b[?1002l\x1b[?1000l";
     WriteOut(mouseOn);
   }
   const std::string enterScreen = Capability("smcup"), leaveScreen = Capability("rmcup");
@@ -226,7 +240,7 @@ bool TerminalBackend::Start(std::string& error) {
   // Without an alternate screen, the shell goes on below what the program left.
   reset += leaveScreen.empty() ? "\x1b[999;1H\r\n" : leaveScreen;
   const std::string reenter = enterScreen + Capability("smkx") + Capability("enacs") +
-                              (hasMouse_ ? "\x1b[?1006;1000h" + mouseOn : std::string());
+                              mouseOn;
   struct termios program {};
   tcgetattr(STDIN_FILENO, &program);
   terminal_signals::Arm(saved, reset, program, reenter);
@@ -316,36 +330,45 @@ void TerminalBackend::Character(wint_t ch) {
 
 void TerminalBackend::KeyCode(wint_t code) {
   if (code == KEY_MOUSE) {
-    MouseReport();
+    ReadMouseReport();
     return;
   }
   if (auto named = NamedKey(static_cast<int>(code))) events_.emplace_back(MapTerminalKey(*named));
 }
 
-void TerminalBackend::MouseReport() {
-  MEVENT event{};
-  if (getmouse(&event) != OK) return;
-  const int column = event.x + 1 < 1 ? 1 : event.x + 1 > kColumns ? kColumns : event.x + 1;
-  const int row = event.y + 1 < 1 ? 1 : event.y + 1 > kRows ? kRows : event.y + 1;
-  struct Button {
-    mmask_t pressed, released, clicked;
-    std::uint16_t bit;
+void TerminalBackend::ReadMouseReport() {
+  // The rest of the report follows at once; ncurses has only recognised its prefix.
+  const auto next = [&]() -> std::optional<wint_t> {
+    wint_t ch = 0;
+    if (wget_wch(input_, &ch) != OK) return std::nullopt;
+    return ch;
   };
-  static constexpr Button kButtons[] = {
-      {BUTTON1_PRESSED, BUTTON1_RELEASED, BUTTON1_CLICKED, 1},
-      {BUTTON3_PRESSED, BUTTON3_RELEASED, BUTTON3_CLICKED, 2},
-      {BUTTON2_PRESSED, BUTTON2_RELEASED, BUTTON2_CLICKED, 4},
-  };
-  std::uint16_t buttons = lastButtons_;
-  for (const Button& button : kButtons) {
-    if (event.bstate & button.clicked) {
-      Queue(MouseAtCell(column, row, static_cast<std::uint16_t>(buttons | button.bit)));
-      buttons = static_cast<std::uint16_t>(buttons & ~button.bit);
+  std::optional<MouseReport> report;
+  if (sgrMouse_) {
+    std::string parameters;
+    while (parameters.size() < 24) {
+      const auto ch = next();
+      if (!ch) return;
+      if (*ch == 'M' || *ch == 'm') {
+        report = DecodeSgrMouse(parameters, static_cast<char>(*ch));
+        break;
+      }
+      if ((*ch < '0' || *ch > '9') && *ch != ';') return;
+      parameters += static_cast<char>(*ch);
     }
-    if (event.bstate & button.pressed) buttons = static_cast<std::uint16_t>(buttons | button.bit);
-    if (event.bstate & button.released) buttons = static_cast<std::uint16_t>(buttons & ~button.bit);
+  } else {
+    unsigned char bytes[3];
+    for (unsigned char& byte : bytes) {
+      const auto ch = next();
+      if (!ch || *ch > 255) return;
+      byte = static_cast<unsigned char>(*ch);
+    }
+    report = DecodeX10Mouse(bytes[0], bytes[1], bytes[2]);
   }
-  Queue(MouseAtCell(column, row, buttons));
+  if (!report) return;
+  const int column = report->column > kColumns ? kColumns : report->column;
+  const int row = report->row > kRows ? kRows : report->row;
+  Queue(MouseAtCell(column, row, ButtonsAfter(lastButtons_, *report)));
 }
 
 void TerminalBackend::Queue(const MouseState& state) {

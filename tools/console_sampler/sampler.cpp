@@ -95,13 +95,13 @@ void ShowKeys(const std::string& echoed) {
   Text(kKeyColumn, kKeyRow, shown);
 }
 
-void ShowMouse(const MouseDriverRegisters& regs) {
+void ShowMouse(const MouseDriverRegisters& regs, int presses) {
   Colours(0x0F);
   MoveCursor(kKeyColumn, kMouseRow);
   for (int i = 0; i < kKeyWidth; ++i) WriteChar(' ');
   Text(kKeyColumn, kMouseRow,
        "column " + std::to_string(regs.cx / 8 + 1) + " row " + std::to_string(regs.dx / 8 + 1) +
-           " buttons " + std::to_string(regs.bx));
+           " buttons " + std::to_string(regs.bx) + " presses " + std::to_string(presses));
 }
 
 }  // namespace
@@ -121,7 +121,7 @@ void DrawScreen() {
   Text(2, kKeyRow, "Keys:");
   Text(2, kMouseRow, "Mouse:");
   ShowKeys("");
-  if (MouseDriverInstalled()) ShowMouse({});
+  if (MouseDriverInstalled()) ShowMouse({}, 0);
   MoveCursor(kKeyColumn, kKeyRow);
 }
 
@@ -132,6 +132,7 @@ int Run() {
   std::string echoed;
   MouseDriverRegisters shown{};
   bool lastWasEsc = false;
+  int presses = 0;  // times a button went down: a click too quick to see is still counted
   for (;;) {
     if (KeyWaiting()) {
       const std::uint8_t code = ReadKeyCode();
@@ -148,8 +149,9 @@ int Run() {
       poll.ax = 3;
       CallMouseDriver(poll);
       if (poll.bx != shown.bx || poll.cx != shown.cx || poll.dx != shown.dx) {
+        if ((poll.bx & ~shown.bx) != 0) ++presses;
         shown = poll;
-        ShowMouse(shown);
+        ShowMouse(shown, presses);
         ShowKeys(echoed);  // leaves the cursor after the keys
       }
     }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace console {
+
+// One mouse report of an xterm-style terminal, decoded. ncurses' own decoder folds several
+// reports that arrive together into one gesture and so loses presses and releases; these
+// reports are decoded here instead, after ncurses has recognised their prefix (kmous).
+struct MouseReport {
+  enum class Kind { Press, Release, Motion, Wheel } kind = Kind::Motion;
+  int column = 1;  // 1-based, as reported
+  int row = 1;
+  std::uint16_t button = 0;  // driver bit: 1 left, 2 right, 4 middle; 0 for none or all
+};
+
+// SGR (1006) form: the text between "ESC [ <" and the final character, and that character
+// ('M' press or motion, 'm' release).
+std::optional<MouseReport> DecodeSgrMouse(std::string_view parameters, char final);
+// X10 form: the three bytes after "ESC [ M".
+std::optional<MouseReport> DecodeX10Mouse(unsigned char button, unsigned char column, unsigned char row);
+// The driver's button bits after the report.
+std::uint16_t ButtonsAfter(std::uint16_t buttons, const MouseReport& report);
+
+}  // namespace console

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "console/headless_backend.h"
+#include "pty_terminal.h"
+#include "pulldown_testing/headless_session.h"
+#include "pulldown_testing/screen_text.h"
+#include "sampler.h"
+
+namespace {
+
+using namespace pulldown::e2e;
+
+constexpr const char* kSampler = CONSOLE_SAMPLER;
+constexpr const char* kProbe = TERMINAL_PROBE;
+
+std::string KeyRow(const PtyTerminal& terminal) {
+  std::string row = terminal.RowText(console_sampler::kKeyRow).substr(8, 62);
+  return row.substr(0, row.find_last_not_of(' ') + 1);
+}
+
+TerminalOptions WithEnvironment(const std::string& name, const std::string& value) {
+  TerminalOptions options;
+  options.environment = {{name, value}};
+  return options;
+}
+
+// The sampler started and drawn.
+struct Sampler {
+  explicit Sampler(TerminalOptions options = {}) : terminal(kSampler, std::move(options)) {
+    ready = terminal.WaitForText("Mouse:") || terminal.WaitForText("Keys:");
+    terminal.Settle();
+  }
+  // Waits until the key row ends with the token.
+  bool Shows(const std::string& token) {
+    return terminal.WaitUntil([&] {
+      const std::string row = KeyRow(terminal);
+      return row.size() >= token.size() && row.compare(row.size() - token.size(), token.size(), token) == 0;
+    });
+  }
+  PtyTerminal terminal;
+  bool ready = false;
+};
+
+TEST(TerminalBackendTest, TheSamplerLooksOnTheTerminalAsItDoesHeadless) {
+  Sampler sampler;
+  ASSERT_TRUE(sampler.ready);
+
+  pulldown::testing::HeadlessSession session;
+  session.Script().SetTextMode(3);
+  session.Script().SetMouseInstalled(true);
+  EXPECT_EQ(session.Run(console_sampler::Run).kind,
+            pulldown::testing::RunOutcome::Kind::WaitingForInput);
+
+  const std::string difference = pulldown::testing::DescribeDifference(
+      pulldown::testing::ToGolden(session.Screen()), sampler.terminal.Golden());
+  EXPECT_TRUE(difference.empty()) << difference;
+  // The cells that matter most: a frame corner in the last cell, a bright colour, blinking.
+  EXPECT_EQ(sampler.terminal.Glyph(80, 25), 217);
+  EXPECT_EQ(sampler.terminal.Attribute(80, 25), 0x1E);
+  EXPECT_EQ(sampler.terminal.Attribute(1, 1), 0x1F);
+  EXPECT_EQ(sampler.terminal.Attribute(3, 21), 0xF0);
+  const CursorState cursor = sampler.terminal.Cursor();
+  EXPECT_TRUE(cursor.visible);
+  EXPECT_EQ(cursor.column, session.Screen().CursorColumn());
+  EXPECT_EQ(cursor.row, session.Screen().CursorRow());
+}
+
+struct KeyCase {
+  const char* name;
+  std::function<void(PtyTerminal&)> press;
+  const char* token;
+};
+
+TEST(TerminalBackendTest, EachMappedKeyArrivesAsItsCodeOrZeroAndItsScanCode) {
+  const KeyCase cases[] = {
+      {"Up", &PtyTerminal::Up, "0+72"},
+      {"Down", &PtyTerminal::Down, "0+80"},
+      {"Left", &PtyTerminal::Left, "0+75"},
+      {"Right", &PtyTerminal::Right, "0+77"},
+      {"Home", &PtyTerminal::Home, "0+71"},
+      {"End", &PtyTerminal::End, "0+79"},
+      {"PageUp", &PtyTerminal::PageUp, "0+73"},
+      {"PageDown", &PtyTerminal::PageDown, "0+81"},
+      {"Insert", &PtyTerminal::Insert, "0+82"},
+      {"Delete", &PtyTerminal::Delete, "0+83"},
+      {"F1", [](PtyTerminal& t) { t.Function(1); }, "0+59"},
+      {"F5", [](PtyTerminal& t) { t.Function(5); }, "0+63"},
+      {"F10", [](PtyTerminal& t) { t.Function(10); }, "0+68"},
+      {"F11", [](PtyTerminal& t) { t.Function(11); }, "0+133"},
+      {"F12", [](PtyTerminal& t) { t.Function(12); }, "0+134"},
+      {"ShiftTab", &PtyTerminal::ShiftTab, "0+15"},
+      {"AltX", [](PtyTerminal& t) { t.Alt('x'); }, "0+45"},
+      {"AltM", [](PtyTerminal& t) { t.Alt('m'); }, "0+50"},
+      {"Enter", &PtyTerminal::Enter, "13"},
+      {"Backspace", &PtyTerminal::Backspace, "8"},
+      {"Tab", &PtyTerminal::Tab, "9"},
+      {"CtrlA", [](PtyTerminal& t) { t.Ctrl('a'); }, "1"},
+      {"CtrlS", [](PtyTerminal& t) { t.Ctrl('s'); }, "19"},
+      {"CtrlV", [](PtyTerminal& t) { t.Ctrl('v'); }, "22"},
+      {"Letter", [](PtyTerminal& t) { t.Type("a"); }, "97"},
+      {"Utf8", [](PtyTerminal& t) { t.Type("\u00E9"); }, "130"},
+      {"Esc", &PtyTerminal::Esc, "27"},
+      {"AfterEsc", [](PtyTerminal& t) { t.Type("b"); }, "27 98"},
+  };
+  Sampler sampler;
+  ASSERT_TRUE(sampler.ready);
+  for (const KeyCase& key : cases) {
+    key.press(sampler.terminal);
+    EXPECT_TRUE(sampler.Shows(key.token)) << key.name << ": " << KeyRow(sampler.terminal);
+    sampler.terminal.Settle(std::chrono::milliseconds(60));
+  }
+  EXPECT_TRUE(sampler.terminal.Running());
+}
+
+TEST(TerminalBackendTest, EscAloneIsDeliveredOnceAndEscTwiceEndsTheSampler) {
+  Sampler sampler;
+  ASSERT_TRUE(sampler.ready);
+  sampler.terminal.Esc();
+  ASSERT_TRUE(sampler.Shows("27"));
+  sampler.terminal.Settle(std::chrono::milliseconds(300));
+  EXPECT_EQ(KeyRow(sampler.terminal), "27");
+  sampler.terminal.Esc();
+  EXPECT_EQ(sampler.terminal.WaitForExit(), (ExitStatus{true, 0, 0, false}));
+}
+
+TEST(TerminalBackendTest, MousePressDragAndReleaseReachTheDriverWithTheirCells) {
+  Sampler sampler;
+  ASSERT_TRUE(sampler.ready);
+  PtyTerminal& terminal = sampler.terminal;
+  ASSERT_TRUE(terminal.Modes().mouseReporting);
+  const auto mouseShows = [&](const std::string& text) {
+    return terminal.WaitUntil([&] {
+      return terminal.RowText(console_sampler::kMouseRow).find(text) != std::string::npos;
+    });
+  };
+  terminal.MousePress(10, 5);
+  EXPECT_TRUE(mouseShows("column 10 row 5 buttons 1")) << terminal.RowText(console_sampler::kMouseRow);
+  terminal.MouseDrag(20, 7);
+  EXPECT_TRUE(mouseShows("column 20 row 7 buttons 1")) << terminal.RowText(console_sampler::kMouseRow);
+  terminal.MouseDrag(80, 25);
+  EXPECT_TRUE(mouseShows("column 80 row 25 buttons 1")) << terminal.RowText(console_sampler::kMouseRow);
+  terminal.MouseRelease(80, 25);
+  EXPECT_TRUE(mouseShows("column 80 row 25 buttons 0")) << terminal.RowText(console_sampler::kMouseRow);
+  terminal.MousePress(3, 4, MouseButton::Right);
+  EXPECT_TRUE(mouseShows("column 3 row 4 buttons 2")) << terminal.RowText(console_sampler::kMouseRow);
+  terminal.MouseRelease(3, 4, MouseButton::Right);
+  terminal.MousePress(4, 4, MouseButton::Middle);
+  EXPECT_TRUE(mouseShows("column 4 row 4 buttons 4")) << terminal.RowText(console_sampler::kMouseRow);
+}
+
+TEST(TerminalBackendTest, AQuickClickIsSeenPressedThenReleased) {
+  Sampler sampler;
+  ASSERT_TRUE(sampler.ready);
+  PtyTerminal& terminal = sampler.terminal;
+  // Press and release in one write: the program still sees the button go down.
+  terminal.Write("\x1b[<0;30;9M\x1b[<0;30;9m");
+  EXPECT_TRUE(terminal.WaitUntil([&] {
+    return terminal.RowText(console_sampler::kMouseRow).find("column 30 row 9 buttons 0 presses 1") !=
+           std::string::npos;
+  })) << terminal.RowText(console_sampler::kMouseRow);
+}
+
+struct EndCase {
+  const char* name;
+  const char* program;
+  const char* argument;
+  std::function<void(PtyTerminal&)> end;
+  ExitStatus status;
+};
+
+TEST(TerminalBackendTest, TheTerminalIsGivenBackHoweverTheProgramEnds) {
+  const auto key = [](PtyTerminal& t) { t.Type("x"); };
+  const EndCase cases[] = {
+      {"Quit", kSampler, nullptr, [](PtyTerminal& t) { t.Type("q"); }, {true, 0, 0, false}},
+      {"CtrlC", kSampler, nullptr, &PtyTerminal::Interrupt, {false, -1, SIGINT, false}},
+      {"SIGTERM", kSampler, nullptr, [](PtyTerminal& t) { t.Signal(SIGTERM); }, {false, -1, SIGTERM, false}},
+      {"SIGHUP", kSampler, nullptr, [](PtyTerminal& t) { t.Signal(SIGHUP); }, {false, -1, SIGHUP, false}},
+      {"SIGQUIT", kSampler, nullptr, [](PtyTerminal& t) { t.Signal(SIGQUIT); }, {false, -1, SIGQUIT, false}},
+      {"Return", kProbe, "return", key, {true, 0, 0, false}},
+      {"EndProgram", kProbe, "end", key, {true, 203, 0, false}},
+      {"Exit", kProbe, "exit", key, {true, 4, 0, false}},
+      {"Exception", kProbe, "throw", key, {false, -1, SIGABRT, false}},
+      {"Abort", kProbe, "abort", key, {false, -1, SIGABRT, false}},
+      {"Crash", kProbe, "segv", key, {false, -1, SIGSEGV, false}},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalOptions options;
+    if (c.argument != nullptr) options.arguments = {c.argument};
+    PtyTerminal terminal(c.program, options);
+    ASSERT_TRUE(terminal.WaitForText(c.program == kSampler ? "Keys:" : "probe ready"));
+    terminal.Settle();
+    ASSERT_TRUE(terminal.Modes().alternateScreen);
+    c.end(terminal);
+    EXPECT_EQ(terminal.WaitForExit(), c.status);
+    EXPECT_EQ(terminal.Modes(), TerminalModes{});
+    EXPECT_TRUE(SameLineSettings(terminal.LineSettings(), terminal.InitialLineSettings()));
+    const std::string& output = terminal.Output();
+    const std::size_t left = output.rfind("\x1b[?1049l");
+    EXPECT_NE(left, std::string::npos);
+    EXPECT_NE(output.find("\x1b[?1002l"), std::string::npos);
+    if (std::string_view(c.name) == "EndProgram") {
+      // The message comes after the terminal is given back, on the normal screen.
+      const std::size_t message = output.find("Runtime error 203: out of memory");
+      EXPECT_NE(message, std::string::npos);
+      EXPECT_GT(message, left);
+      EXPECT_TRUE(terminal.ScreenContains("Runtime error 203: out of memory"));
+    }
+  }
+}
+
+TEST(TerminalBackendTest, NoColourGivesTextModeTwoAndNoColours) {
+  Sampler sampler(WithEnvironment("NO_COLOR", "1"));
+  ASSERT_TRUE(sampler.ready);
+  EXPECT_TRUE(sampler.terminal.ScreenContains("text mode 2"));
+  EXPECT_EQ(sampler.terminal.Output().find("\x1b[97;44m"), std::string::npos);
+  EXPECT_EQ(sampler.terminal.Attribute(1, 1), 0x70);  // reverse video
+}
+
+TEST(TerminalBackendTest, AnEmptyNoColourIsIgnored) {
+  Sampler sampler(WithEnvironment("NO_COLOR", ""));
+  ASSERT_TRUE(sampler.ready);
+  EXPECT_TRUE(sampler.terminal.ScreenContains("text mode 3"));
+}
+
+TEST(TerminalBackendTest, ATerminalWithoutColoursGivesTextModeSeven) {
+  Sampler sampler(WithEnvironment("TERM", "vt100"));
+  ASSERT_TRUE(sampler.ready);
+  EXPECT_TRUE(sampler.terminal.ScreenContains("text mode 7   mouse no"));
+  EXPECT_NE(sampler.terminal.Output().find("\x1b[1;7m Console"), std::string::npos);  // bold, reverse
+  EXPECT_EQ(sampler.terminal.Attribute(1, 1), 0x70);
+  EXPECT_EQ(sampler.terminal.Attribute(2, 13), 0x07);  // black on black is shown normal
+  sampler.terminal.Type("q");
+  EXPECT_EQ(sampler.terminal.WaitForExit(), (ExitStatus{true, 0, 0, false}));
+  EXPECT_EQ(sampler.terminal.Modes(), TerminalModes{});
+}
+
+TEST(TerminalBackendTest, AnEightColourTerminalShowsBrightTextAsBold) {
+  Sampler sampler(WithEnvironment("TERM", "xterm"));
+  ASSERT_TRUE(sampler.ready);
+  EXPECT_NE(sampler.terminal.Output().find("\x1b[1;37;44m"), std::string::npos);
+  EXPECT_EQ(sampler.terminal.Attribute(1, 1), 0x1F);
+}
+
+TEST(TerminalBackendTest, WithoutUtf8FramesAreLineDrawingCharacters) {
+  Sampler sampler(WithEnvironment("LANG", "C"));
+  ASSERT_TRUE(sampler.ready);
+  PtyTerminal& terminal = sampler.terminal;
+  EXPECT_EQ(terminal.Glyph(71, 13), 218);
+  EXPECT_EQ(terminal.Glyph(75, 13), 196);
+  EXPECT_EQ(terminal.Glyph(80, 13), 191);
+  EXPECT_EQ(terminal.Glyph(71, 20), 179);
+  EXPECT_EQ(terminal.Glyph(71, 25), 192);
+  EXPECT_EQ(terminal.Glyph(80, 25), 217);
+  EXPECT_NE(terminal.Output().find("\x1b(0"), std::string::npos);
+  for (unsigned char c : terminal.Output()) ASSERT_LT(c, 0x80);
+  // Every single and double line glyph of the glyph table is a line-drawing character too.
+  for (int code = 179; code <= 218; ++code) {
+    const std::uint8_t shown = terminal.Glyph(7 + 2 * (code % 32), 3 + code / 32);
+    EXPECT_TRUE(shown == 179 || shown == 196 || (shown >= 191 && shown <= 197) || shown == 217 ||
+                shown == 218 || shown == 180)
+        << code << " shows as " << int(shown);
+  }
+}
+
+TEST(TerminalBackendTest, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
+  TerminalOptions options;
+  options.columns = 60;
+  options.rows = 20;
+  PtyTerminal terminal(kSampler, options);
+  ASSERT_TRUE(terminal.WaitForText("80 x 25"));
+  EXPECT_FALSE(terminal.ScreenContains("Console sampler"));
+  terminal.Resize(80, 24);
+  ASSERT_TRUE(terminal.WaitForText("Console sampler"));
+  terminal.Settle();
+  EXPECT_TRUE(terminal.ScreenContains("Keys:"));   // row 22
+  EXPECT_EQ(terminal.Glyph(80, 24), 179);         // the box goes on below
+  terminal.Resize(100, 30);
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Glyph(80, 25) == 217; }));
+  terminal.Settle();
+  EXPECT_EQ(terminal.Attribute(90, 28), 0x07);  // black beyond the screen
+}
+
+TEST(TerminalBackendTest, WithoutATerminalItSaysSoAndEndsWithStatusOne) {
+  const std::string command = std::string(kSampler) + " </dev/null 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  const int status = ::pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(output, "console_sampler: needs a terminal: standard input and output must be a terminal\n");
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// A program for the end-to-end tests of the ways a program can end: it shows "probe ready",
+// waits for a key, then ends as its argument says (return, end, exit, throw, abort, segv).
+#include <signal.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "console/console.h"
+#include "console/terminal.h"
+
+int main(int argc, char** argv) {
+  const std::string how = argc > 1 ? argv[1] : "return";
+  return console::RunOnTerminal([&] {
+    console::SetForeground(14);
+    console::SetBackground(1);
+    console::WriteText("probe ready");
+    console::ReadKeyCode();
+    if (how == "end") console::EndProgram(203, "Runtime error 203: out of memory");
+    if (how == "exit") std::exit(4);
+    if (how == "throw") throw std::runtime_error("the probe failed");
+    if (how == "abort") std::abort();
+    if (how == "segv") ::raise(SIGSEGV);
+    return 0;
+  });
+}
