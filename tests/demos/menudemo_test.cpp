@@ -406,34 +406,40 @@ std::string MenudemoMoment(const console::Screen& screen) {
   return "";
 }
 
-TEST(MenudemoRobustness, ALongRandomWalkKeepsTheMenuStateSound) {
+struct Walk {
+  bool mouse;
+  int textMode;
+  const char* name;
+};
+void PrintTo(const Walk& walk, std::ostream* out) { *out << walk.name; }
+
+class MenudemoRobustness : public ::testing::TestWithParam<Walk> {};
+
+TEST_P(MenudemoRobustness, ALongRandomWalkKeepsTheMenuStateSound) {
+  const Walk& walk = GetParam();
   ScopedDirectory directory("menudemo_walk", kListedEntries);
-  struct Walk {
-    bool mouse;
-    int textMode;
-    const char* name;
-  };
-  for (const Walk& walk : {Walk{true, 3, "with a mouse"}, Walk{false, 3, "keyboard only"},
-                           Walk{true, 7, "monochrome, with a mouse"}}) {
-    WalkSettings settings;
-    settings.seed = 20261222u + static_cast<unsigned>(walk.textMode) + (walk.mouse ? 1u : 0u);
-    settings.mouse = walk.mouse;
-    settings.textMode = walk.textMode;
-    settings.hotKeys = "EDGP123DBQPGCE";
-    const WalkReport report = RandomWalk(menudemo::Run, settings, MenudemoMoment);
-    SCOPED_TRACE(walk.name);
-    EXPECT_EQ(report.failure, "");
-    EXPECT_EQ(report.badLooks, 0) << report.firstBad;
-    EXPECT_GT(report.quits, 10);
-    for (const char* moment : {"result 1,1", "result 1,2", "result 1,3", "result 2,2",
-                               "result 3,1", "result 3,2", "result 3,3", "result 4,1",
-                               "result 4,2", "mask", "listing"}) {
-      EXPECT_GT(report.moments.count(moment), 0u) << moment;
-    }
-    std::printf("menudemo walk %s: %d events, %d runs, %d quits, %ld looks\n", walk.name,
-                settings.events, report.runs, report.quits, report.looks);
+  WalkSettings settings;
+  settings.seed = 20261222u + static_cast<unsigned>(walk.textMode) + (walk.mouse ? 1u : 0u);
+  settings.mouse = walk.mouse;
+  settings.textMode = walk.textMode;
+  settings.hotKeys = "EDGP123DBQPGCE";
+  const WalkReport report = RandomWalk(menudemo::Run, settings, MenudemoMoment);
+  EXPECT_EQ(report.failure, "");
+  EXPECT_EQ(report.badLooks, 0) << report.firstBad;
+  EXPECT_GT(report.quits, 10);
+  for (const char* moment : {"result 1,1", "result 1,2", "result 1,3", "result 2,2", "result 3,1",
+                             "result 3,2", "result 3,3", "result 4,1", "result 4,2", "mask",
+                             "listing"}) {
+    EXPECT_GT(report.moments.count(moment), 0u) << moment;
   }
+  std::printf("menudemo walk %s: %d events, %d runs, %d quits, %ld looks\n", walk.name,
+              settings.events, report.runs, report.quits, report.looks);
 }
+
+INSTANTIATE_TEST_SUITE_P(Walks, MenudemoRobustness,
+                         ::testing::Values(Walk{true, 3, "mouse"}, Walk{false, 3, "keyboard"},
+                                           Walk{true, 7, "monochrome"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace pulldown::testing
