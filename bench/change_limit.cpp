@@ -1,0 +1,154 @@
+#include "change_limit.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace pulldown::bench {
+namespace {
+
+constexpr int kColumns = 80, kRows = 25;
+
+std::size_t Digits(int n) { return std::to_string(n).size(); }
+
+// ESC [ n X, with n left out when it is 1.
+std::size_t CountedSequence(int n) { return 3 + (n == 1 ? 0 : Digits(n)); }
+
+std::size_t Address(int column, int row) {
+  if (column == 1 && row == 1) return 3;
+  if (column == 1) return 3 + Digits(row);
+  return 4 + Digits(row) + Digits(column);
+}
+
+std::size_t Horizontal(int from, int to) {
+  if (from == to) return 0;
+  if (to > from) return std::min(CountedSequence(to - from), 3 + Digits(to));  // CUF, CHA
+  return std::min({CountedSequence(from - to), static_cast<std::size_t>(from - to),  // CUB, BS
+                   1 + (to > 1 ? CountedSequence(to - 1) : 0), 3 + Digits(to)});   // CR, CHA
+}
+
+bool Blank(const std::string& glyph) { return glyph == " " || glyph == "\u00a0" || glyph.empty(); }
+
+struct Pen {
+  int foreground = 7, background = 0;
+  bool blink = false;
+};
+
+Pen PenOf(std::uint8_t attribute) {
+  return {attribute & 0x0F, (attribute >> 4) & 0x07, (attribute & 0x80) != 0};
+}
+
+bool LooksDifferent(const ShownCell& a, const ShownCell& b) {
+  if (a.glyph != b.glyph) return true;
+  const Pen pa = PenOf(a.attribute), pb = PenOf(b.attribute);
+  if (pa.background != pb.background || pa.blink != pb.blink) return true;
+  return !Blank(a.glyph) && pa.foreground != pb.foreground;
+}
+
+// Whether the cell shows right when written with this pen.
+bool Fits(const std::optional<Pen>& pen, const ShownCell& cell) {
+  if (!pen) return false;
+  const Pen wanted = PenOf(cell.attribute);
+  return pen->background == wanted.background && pen->blink == wanted.blink &&
+         (Blank(cell.glyph) || pen->foreground == wanted.foreground);
+}
+
+std::size_t ColourBytes(const std::optional<Pen>& pen, const Pen& wanted, bool blank) {
+  std::size_t parameters = 0, count = 0;
+  const auto add = [&](std::size_t length) { parameters += length, ++count; };
+  if (!pen || (!blank && pen->foreground != wanted.foreground)) add(2);
+  if (!pen || pen->background != wanted.background) add(2);
+  if (wanted.blink && (!pen || !pen->blink)) add(1);
+  if (pen && pen->blink && !wanted.blink) add(2);
+  return 3 + parameters + (count - 1);
+}
+
+}  // namespace
+
+ShownScreen Snapshot(const e2e::PtyTerminal& terminal) {
+  ShownScreen shown;
+  for (int row = 1; row <= kRows; ++row) {
+    const std::string text = terminal.RowText(row);
+    std::size_t at = 0;
+    for (int column = 1; column <= kColumns; ++column) {
+      std::size_t length = 1;
+      if (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      }
+      ShownCell& cell = shown.cells[static_cast<std::size_t>((row - 1) * kColumns + column - 1)];
+      cell.glyph = at < text.size() ? text.substr(at, length) : " ";
+      cell.attribute = terminal.Attribute(column, row);
+      at += length;
+    }
+  }
+  const e2e::CursorState cursor = terminal.Cursor();
+  shown.cursorColumn = cursor.column;
+  shown.cursorRow = cursor.row;
+  return shown;
+}
+
+std::size_t ChangeLimit(const ShownScreen& before, const ShownScreen& after) {
+  std::size_t bytes = 0;
+  std::optional<Pen> pen;
+  int column = before.cursorColumn, row = before.cursorRow;
+  const auto at = [&](int c, int r) -> const ShownCell& {
+    return after.cells[static_cast<std::size_t>((r - 1) * kColumns + c - 1)];
+  };
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kColumns; ++c) {
+      const ShownCell& cell = at(c, r);
+      if (!LooksDifferent(before.cells[static_cast<std::size_t>((r - 1) * kColumns + c - 1)], cell))
+        continue;
+      if (column != c || row != r) {
+        std::size_t move = Address(c, r);
+        if (column != 0) {
+          const std::size_t vertical =
+              r == row ? 0 : CountedSequence(std::abs(r - row));  // CUU, CUD
+          move = std::min(move, vertical + Horizontal(column, c));
+          if (r == row && c > column) {
+            std::size_t rewrite = 0;
+            for (int g = column; g < c && rewrite < move; ++g)
+              rewrite = Fits(pen, at(g, r)) ? rewrite + at(g, r).glyph.size() : move;
+            move = std::min(move, rewrite);
+          }
+        }
+        bytes += move;
+      }
+      if (!Fits(pen, cell)) {
+        const Pen wanted = PenOf(cell.attribute);
+        bytes += ColourBytes(pen, wanted, Blank(cell.glyph));
+        if (pen && Blank(cell.glyph)) {
+          pen->background = wanted.background;
+          pen->blink = wanted.blink;
+        } else {
+          pen = wanted;
+        }
+      }
+      // A stretch of blanks in the pen's background can be erased instead of written: to the
+      // line's end (EL), or a count of cells (ECH), which leaves the cursor where it is.
+      if (Blank(cell.glyph)) {
+        int end = c;
+        while (end < kColumns && Blank(at(end + 1, r).glyph) && Fits(pen, at(end + 1, r))) ++end;
+        const auto count = static_cast<std::size_t>(end - c + 1);
+        if (end == kColumns && count > 3) {
+          bytes += 3;
+          column = row = 0;
+          break;
+        }
+        if (2 * CountedSequence(end - c + 1) < count) {
+          bytes += 2 * CountedSequence(end - c + 1);  // the erase and the move past it
+          c = end;
+          column = c == kColumns ? 0 : c + 1;
+          row = c == kColumns ? 0 : r;
+          continue;
+        }
+      }
+      bytes += cell.glyph.size();
+      column = c == kColumns ? 0 : c + 1;  // past the last column the position is not certain
+      row = c == kColumns ? 0 : r;
+    }
+  }
+  return bytes;
+}
+
+}  // namespace pulldown::bench

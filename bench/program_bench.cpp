@@ -1,0 +1,298 @@
+// The benchmark driver: menudemo and dialog --menu in an 80 x 25 pseudo-terminal, step by step,
+// with the least bytes each change needs and the targets beside the figures.
+//
+//   pulldown_bench --menudemo PATH [--dialog PATH] [--micro PATH] [--runs N]
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+namespace pulldown::bench {
+namespace {
+
+using std::chrono::milliseconds;
+using Terminal = e2e::PtyTerminal;
+
+constexpr auto kIdleSpan = milliseconds(3000);
+constexpr int kBurstKeys = 2001;
+
+// Each figure of every run, by name; the report shows medians.
+class Figures {
+ public:
+  void Add(const std::string& name, double value) { values_[name].push_back(value); }
+  void AddStep(const std::string& step, const StepFigures& f) {
+    if (std::find(steps_.begin(), steps_.end(), step) == steps_.end()) steps_.push_back(step);
+    Add(step + "/bytes", static_cast<double>(f.bytes));
+    Add(step + "/limit", static_cast<double>(f.limit));
+    Add(step + "/settle", f.settleMs.value_or(NAN));
+    Add(step + "/cpu", f.cpuMs);
+    Add(step + "/writes", static_cast<double>(f.writeCalls));
+  }
+  // NaN when the figure was never measured or a run had no answer.
+  double Median(const std::string& name) const {
+    const auto found = values_.find(name);
+    if (found == values_.end() || found->second.empty()) return NAN;
+    std::vector<double> v = found->second;
+    if (std::any_of(v.begin(), v.end(), [](double x) { return std::isnan(x); })) return NAN;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  }
+  const std::vector<std::string>& Steps() const { return steps_; }
+
+ private:
+  std::map<std::string, std::vector<double>> values_;
+  std::vector<std::string> steps_;
+};
+
+std::string CursorKey(Terminal& t, char final) {
+  return std::string(t.Modes().applicationCursorKeys ? "\x1bO" : "\x1b[") + final;
+}
+
+std::string Burst(Terminal& t) {
+  std::string keys;
+  for (int i = 0; i < kBurstKeys; ++i) keys += CursorKey(t, i % 2 == 0 ? 'B' : 'A');
+  return keys;
+}
+
+void Key(Terminal& t, std::string_view bytes) { t.Write(bytes); }
+
+// menudemo, from its start to Quit.
+void RunMenudemo(const std::string& path, Figures& figures) {
+  ProgramRun run(path, {});
+  figures.AddStep("start", run.Start());
+  const auto step = [&](const std::string& name, const std::function<void(Terminal&)>& input,
+                        ProgramRun::Expect expect = ProgramRun::Expect::Output) {
+    const StepFigures f = run.Step(input, expect);
+    figures.AddStep(name, f);
+    return f;
+  };
+  const auto idle = [&](const std::string& name) {
+    const IdleFigures f = run.Idle(kIdleSpan);
+    figures.Add(name + "/cpu%", f.cpuPercent);
+    figures.Add(name + "/wakeups", f.wakeupsPerSecond);
+  };
+
+  idle("idle at the bar");
+  step("open the Disk box (D)", [](Terminal& t) { Key(t, "d"); });
+  idle("idle with a box open");
+  step("highlight move (Down)", [](Terminal& t) { t.Down(); });
+  step("switch boxes (Right)", [](Terminal& t) { t.Right(); });
+  const StepFigures burst = step("burst of 2001 Down/Up", [](Terminal& t) { t.Write(Burst(t)); });
+  if (burst.settleMs) figures.Add("burst/keys per second", kBurstKeys / (*burst.settleMs / 1000));
+  step("lone Esc (box closes)", [](Terminal& t) { t.Esc(); });
+  step("open the Edit box (E)", [](Terminal& t) { Key(t, "e"); });
+  step("open a pop-up (entry 2)", [](Terminal& t) { Key(t, "2"); });
+  step("close the pop-up (entry 3)", [](Terminal& t) { Key(t, "3"); });
+  step("open the Edit box again", [](Terminal& t) { Key(t, "e"); });
+  step("open a pop-up (entry 1)", [](Terminal& t) { Key(t, "1"); });
+  step("pop-up closes, result opens", [](Terminal& t) { t.Enter(); });
+  step("close the result window", [](Terminal& t) { t.Enter(); });
+  step("mouse press on Disk", [](Terminal& t) { t.MousePress(25, 2); });
+  step("mouse release", [](Terminal& t) { t.MouseRelease(25, 2); }, ProgramRun::Expect::Nothing);
+  figures.Add("peak memory kB", static_cast<double>(run.PeakKb()));
+  step("Quit (Q)", [](Terminal& t) { Key(t, "q"); }, ProgramRun::Expect::Exit);
+}
+
+// dialog --menu with five entries, on the steps it has.
+void RunDialog(const std::string& path, Figures& figures) {
+  ProgramRun run(path, {"--menu", "Choose an entry", "0", "0", "5", "1", "Menu Item 1", "2",
+                        "Menu Item 2", "3", "Menu Item 3", "4", "Menu Item 4", "5", "Menu Item 5"});
+  figures.AddStep("start", run.Start());
+  const IdleFigures idle = run.Idle(kIdleSpan);
+  figures.Add("idle at the bar/cpu%", idle.cpuPercent);
+  figures.Add("idle at the bar/wakeups", idle.wakeupsPerSecond);
+  figures.AddStep("highlight move (Down)", run.Step([](Terminal& t) { t.Down(); }));
+  const StepFigures burst = run.Step([](Terminal& t) { t.Write(Burst(t)); });
+  figures.AddStep("burst of 2001 Down/Up", burst);
+  if (burst.settleMs) figures.Add("burst/keys per second", kBurstKeys / (*burst.settleMs / 1000));
+  figures.Add("peak memory kB", static_cast<double>(run.PeakKb()));
+  figures.AddStep("lone Esc (dialog ends)",
+                  run.Step([](Terminal& t) { t.Esc(); }, ProgramRun::Expect::Exit));
+}
+
+std::string Number(double value, int decimals = 1) {
+  if (std::isnan(value)) return "none";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+void PrintSteps(const char* title, const Figures& f, int runs) {
+  std::printf("\n%s, 80x25 pseudo-terminal, medians of %d runs\n", title, runs);
+  std::printf("%-30s %7s %7s %7s %10s %8s %7s\n", "step", "bytes", "limit", "x limit",
+              "settle ms", "CPU ms", "writes");
+  for (const std::string& s : f.Steps()) {
+    const double bytes = f.Median(s + "/bytes"), limit = f.Median(s + "/limit");
+    std::printf("%-30s %7s %7s %7s %10s %8s %7s\n", s.c_str(), Number(bytes, 0).c_str(),
+                Number(limit, 0).c_str(), limit > 0 ? Number(bytes / limit, 2).c_str() : "-",
+                Number(f.Median(s + "/settle"), 2).c_str(), Number(f.Median(s + "/cpu"), 2).c_str(),
+                Number(f.Median(s + "/writes"), 0).c_str());
+  }
+}
+
+// The figures of the micro-benchmarks, in nanoseconds, by name.
+std::map<std::string, double> RunMicroBenchmarks(const std::string& path) {
+  std::map<std::string, double> ns;
+  const std::string command = "'" + path + "' --benchmark_format=csv 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return ns;
+  char line[1024];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    // "name_min",iterations,real_time,cpu_time,time_unit,...
+    std::string text(line);
+    if (text.empty() || text[0] != '"') continue;
+    const auto close = text.find('"', 1);
+    std::string name = text.substr(1, close - 1);
+    if (!name.ends_with("_min")) continue;
+    name.resize(name.size() - 4);
+    std::vector<std::string> fields;
+    std::size_t at = close + 2;
+    while (at <= text.size()) {
+      const auto comma = text.find(',', at);
+      fields.push_back(text.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+      if (comma == std::string::npos) break;
+      at = comma + 1;
+    }
+    if (fields.size() < 4) continue;
+    const double value = std::atof(fields[1].c_str());
+    const std::string unit = fields[3];
+    ns[name] = value * (unit == "us" ? 1e3 : unit == "ms" ? 1e6 : unit == "s" ? 1e9 : 1);
+  }
+  pclose(pipe);
+  return ns;
+}
+
+class TargetTable {
+ public:
+  TargetTable() {
+    std::printf("\nTargets (Pulldown is menudemo; dialog is dialog --menu with five entries)\n");
+    std::printf("%-40s %10s %10s %8s  %-28s %s\n", "figure", "Pulldown", "dialog", "ratio",
+                "target", "");
+  }
+  void Row(const std::string& figure, double pulldown, double dialog, const std::string& target,
+           std::optional<bool> met, int decimals = 1) {
+    const std::string ratio =
+        std::isnan(dialog) || std::isnan(pulldown) || dialog == 0 ? "-" : Number(pulldown / dialog, 2);
+    std::printf("%-40s %10s %10s %8s  %-28s %s\n", figure.c_str(), Number(pulldown, decimals).c_str(),
+                std::isnan(dialog) ? "-" : Number(dialog, decimals).c_str(), ratio.c_str(),
+                target.c_str(), !met ? "" : *met ? "met" : "MISSED");
+    if (met && !*met) ++missed_;
+  }
+  int Missed() const { return missed_; }
+
+ private:
+  int missed_ = 0;
+};
+
+std::optional<bool> AtMost(double value, double limit) {
+  if (std::isnan(value) || std::isnan(limit)) return false;
+  return value <= limit;
+}
+
+void PrintTargets(const Figures& p, const Figures& d, const std::map<std::string, double>& micro) {
+  TargetTable table;
+  const double start = p.Median("start/settle"), dialogStart = d.Median("start/settle");
+  table.Row("start to first settled frame (ms)", start, dialogStart,
+            "<= dialog's", std::isnan(dialogStart) ? std::nullopt : AtMost(start, dialogStart), 2);
+  for (const char* place : {"idle at the bar", "idle with a box open"}) {
+    const std::string name = place;
+    const bool dialogToo = name == "idle at the bar";
+    table.Row(name + ": CPU (% of a core)", p.Median(name + "/cpu%"),
+              dialogToo ? d.Median(name + "/cpu%") : NAN, "< 0.2 %",
+              p.Median(name + "/cpu%") < 0.2, 3);
+    table.Row(name + ": wake-ups per second", p.Median(name + "/wakeups"),
+              dialogToo ? d.Median(name + "/wakeups") : NAN, "<= 25",
+              AtMost(p.Median(name + "/wakeups"), 25));
+  }
+  const auto bytesRow = [&](const std::string& label, const std::string& step, bool dialogToo) {
+    const double bytes = p.Median(step + "/bytes"), limit = p.Median(step + "/limit");
+    char target[64];
+    std::snprintf(target, sizeof target, "<= 1.2 x limit %.0f = %.0f", limit, 1.2 * limit);
+    table.Row("bytes: " + label, bytes, dialogToo ? d.Median(step + "/bytes") : NAN, target,
+              AtMost(bytes, 1.2 * limit), 0);
+  };
+  bytesRow("highlight move", "highlight move (Down)", true);
+  if (!std::isnan(d.Median("highlight move (Down)/limit")))
+    table.Row("  (dialog's own limit for its move)", NAN, d.Median("highlight move (Down)/limit"),
+              "", std::nullopt, 0);
+  bytesRow("box opened", "open the Disk box (D)", false);
+  bytesRow("box switched", "switch boxes (Right)", false);
+  bytesRow("box closed (Esc)", "lone Esc (box closes)", false);
+  bytesRow("pop-up opened", "open a pop-up (entry 2)", false);
+  bytesRow("pop-up closed", "close the pop-up (entry 3)", false);
+  bytesRow("result window opened", "pop-up closes, result opens", false);
+  bytesRow("result window closed", "close the result window", false);
+  const std::string burst = "burst of 2001 Down/Up";
+  table.Row("burst: frames (write calls)", p.Median(burst + "/writes"), d.Median(burst + "/writes"),
+            "<= 3", AtMost(p.Median(burst + "/writes"), 3), 0);
+  const double oneMove = p.Median("highlight move (Down)/bytes"),
+               dialogMove = d.Median("highlight move (Down)/bytes");
+  table.Row("burst: frames (bytes / one move's bytes)", p.Median(burst + "/bytes") / oneMove,
+            d.Median(burst + "/bytes") / dialogMove, "<= 3",
+            AtMost(p.Median(burst + "/bytes") / oneMove, 3), 1);
+  table.Row("burst: keys per second", p.Median("burst/keys per second"),
+            d.Median("burst/keys per second"), ">= 100000",
+            p.Median("burst/keys per second") >= 100000, 0);
+  table.Row("lone Esc answered (ms)", p.Median("lone Esc (box closes)/settle"),
+            d.Median("lone Esc (dialog ends)/settle"), "<= 30",
+            AtMost(p.Median("lone Esc (box closes)/settle"), 30), 2);
+  table.Row("mouse press answered (ms)", p.Median("mouse press on Disk/settle"), NAN, "<= 2",
+            AtMost(p.Median("mouse press on Disk/settle"), 2), 2);
+  table.Row("peak memory (MiB)", p.Median("peak memory kB") / 1024, d.Median("peak memory kB") / 1024,
+            "<= 3", AtMost(p.Median("peak memory kB") / 1024, 3), 2);
+  const auto copy = micro.find("plain 4000-byte copy");
+  const auto pair = micro.find("SaveScreen + RestoreScreen");
+  if (copy != micro.end() && pair != micro.end()) {
+    table.Row("SaveScreen + RestoreScreen (ns)", pair->second, NAN, "", std::nullopt, 1);
+    table.Row("  / plain 4000-byte copy", pair->second / copy->second, NAN, "<= 2 x",
+              AtMost(pair->second / copy->second, 2), 2);
+  }
+  for (const auto& [name, ns] : micro)
+    if (name != "plain 4000-byte copy" && name != "SaveScreen + RestoreScreen")
+      table.Row(name + " (ns)", ns, NAN, "", std::nullopt, 1);
+  std::printf("\n%d target%s missed\n", table.Missed(), table.Missed() == 1 ? "" : "s");
+}
+
+int Main(int argc, char** argv) {
+  std::string menudemo, dialog, micro;
+  int runs = 5;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--menudemo") menudemo = argv[i + 1];
+    else if (option == "--dialog") dialog = argv[i + 1];
+    else if (option == "--micro") micro = argv[i + 1];
+    else if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+    else break;
+  }
+  if ((menudemo.empty() && dialog.empty()) || argc % 2 == 0) {
+    std::fprintf(stderr, "usage: %s --menudemo PATH [--dialog PATH] [--micro PATH] [--runs N]\n", argv[0]);
+    return 2;
+  }
+  Figures pulldown, peer;
+  for (int run = 1; run <= runs; ++run) {
+    std::fprintf(stderr, "run %d of %d\n", run, runs);
+    if (!menudemo.empty()) RunMenudemo(menudemo, pulldown);
+    if (!dialog.empty()) RunDialog(dialog, peer);
+  }
+  if (!menudemo.empty()) PrintSteps("menudemo", pulldown, runs);
+  if (!dialog.empty()) PrintSteps("dialog --menu", peer, runs);
+  std::printf("\nlimit: the least bytes for the cells that changed (a cursor move per run of changed cells,\n"
+              "a colour sequence per colour change, UTF-8 glyphs); settle: input written until the last\n"
+              "byte before %d ms of quiet; writes: the program's write(2) calls, a frame each.\n", 150);
+  PrintTargets(pulldown, peer, micro.empty() ? std::map<std::string, double>{} : RunMicroBenchmarks(micro));
+  return 0;
+}
+
+}  // namespace
+}  // namespace pulldown::bench
+
+int main(int argc, char** argv) { return pulldown::bench::Main(argc, argv); }

@@ -1,0 +1,56 @@
+#pragma once
+
+// One program in an 80 x 25 pseudo-terminal, measured step by step: what it wrote, how long
+// until its output settled, what it cost, and the least it needed to write.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "process_probe.h"
+#include "pty_terminal.h"
+
+namespace pulldown::bench {
+
+struct StepFigures {
+  std::size_t bytes = 0;
+  std::size_t limit = 0;              // ChangeLimit of the screens before and after
+  std::optional<double> settleMs;     // input written until the last byte; none: no answer
+  double cpuMs = 0;                   // the program's CPU time until its last byte
+  std::int64_t writeCalls = 0;        // the program's write(2) calls until its last byte
+};
+
+struct IdleFigures {
+  double cpuPercent = 0;  // of one core
+  double wakeupsPerSecond = 0;
+};
+
+class ProgramRun {
+ public:
+  enum class Expect { Output, Nothing, Exit };
+
+  ProgramRun(const std::string& program, std::vector<std::string> arguments);
+
+  // The start: from before the program is started until its first frame has settled.
+  const StepFigures& Start() const { return start_; }
+  StepFigures Step(const std::function<void(e2e::PtyTerminal&)>& input,
+                   Expect expect = Expect::Output);
+  IdleFigures Idle(std::chrono::milliseconds span);
+  // The program's peak resident memory so far, in kB.
+  std::int64_t PeakKb();
+  e2e::PtyTerminal& Terminal() { return *terminal_; }
+
+ private:
+  StepFigures Settle(const std::function<void()>& input, Expect expect);
+
+  std::unique_ptr<e2e::PtyTerminal> terminal_;
+  StepFigures start_;
+  ProcessSample last_;
+};
+
+}  // namespace pulldown::bench
