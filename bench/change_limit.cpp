@@ -87,7 +87,7 @@ ShownScreen Snapshot(const e2e::PtyTerminal& terminal) {
   return shown;
 }
 
-std::size_t ChangeLimit(const ShownScreen& before, const ShownScreen& after) {
+std::size_t ChangeLimit(const ShownScreen& before, const ShownScreen& after, Erasing erasing) {
   std::size_t bytes = 0;
   std::optional<Pen> pen;
   int column = before.cursorColumn, row = before.cursorRow;
@@ -126,7 +126,7 @@ std::size_t ChangeLimit(const ShownScreen& before, const ShownScreen& after) {
       }
       // A stretch of blanks in the pen's background can be erased instead of written: to the
       // line's end (EL), or a count of cells (ECH), which leaves the cursor where it is.
-      if (Blank(cell.glyph)) {
+      if (erasing == Erasing::Allowed && Blank(cell.glyph)) {
         int end = c;
         while (end < kColumns && Blank(at(end + 1, r).glyph) && Fits(pen, at(end + 1, r))) ++end;
         const auto count = static_cast<std::size_t>(end - c + 1);

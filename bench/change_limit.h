@@ -8,9 +8,10 @@
 // address, relative moves, or rewriting the unchanged cells in between when they already have
 // the current colours; a colour sequence is sent only where the colours change, with just the
 // parameters that change (both colours for the first, since the pen the terminal holds is not
-// known); each glyph costs its UTF-8 bytes, and a stretch of blanks in the current background
-// may be erased instead (to the line's end, or a count of cells and a move past them). The
-// cursor's own shape and visibility are not counted, nor anything after the last cell.
+// known); each glyph costs its UTF-8 bytes. With erasing allowed, a stretch of blanks in the
+// current background may be erased instead (to the line's end, or a count of cells and a move
+// past them). The cursor's own shape and visibility are not counted, nor anything after the
+// last cell.
 
 #include <array>
 #include <cstddef>
@@ -32,6 +33,8 @@ struct ShownScreen {
 };
 
 ShownScreen Snapshot(const e2e::PtyTerminal& terminal);
-std::size_t ChangeLimit(const ShownScreen& before, const ShownScreen& after);
+enum class Erasing { NotCounted, Allowed };
+std::size_t ChangeLimit(const ShownScreen& before, const ShownScreen& after,
+                        Erasing erasing = Erasing::NotCounted);
 
 }  // namespace pulldown::bench

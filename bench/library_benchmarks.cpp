@@ -1,6 +1,7 @@
 // Micro-benchmarks of the library's hot paths on menudemo's configuration, headless.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "frame_writer.h"
 #include "menudemo_menus.h"
 #include "pulldown/operations.h"
 #include "pulldown_testing/program_session.h"
@@ -119,9 +121,43 @@ void HighlightMove(benchmark::State& state) {
 }
 BENCHMARK(HighlightMove)->Name("highlight move (Down/Up)")->ComputeStatistics("min", Fastest);
 
+// A highlight move presented: the frame writer diffs the screen against what it last wrote and
+// returns the bytes for the changed cells.
+void PresentHighlightMove(benchmark::State& state) {
+  MenudemoScreen screen;
+  MenuKey('D');
+  console::FrameWriter writer(console::TerminalProfile{});
+  std::size_t bytes = writer.Frame(console::TheScreen()).size();
+  bool down = true;
+  for (auto _ : state) {
+    MenuExtendedKey(down ? kDown : kUp);
+    down = !down;
+    const std::string frame = writer.Frame(console::TheScreen());
+    bytes = frame.size();
+    benchmark::DoNotOptimize(frame.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(PresentHighlightMove)->Name("highlight move, presented")->ComputeStatistics("min", Fastest);
+
+// A whole first frame: the writer knows nothing of the terminal yet.
+void PresentFirstFrame(benchmark::State& state) {
+  MenudemoScreen screen;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    console::FrameWriter writer(console::TerminalProfile{});
+    const std::string frame = writer.Frame(console::TheScreen());
+    bytes = frame.size();
+    benchmark::DoNotOptimize(frame.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(PresentFirstFrame)->Name("first frame, presented")->ComputeStatistics("min", Fastest);
+
 // Prints the usual table, then the targets that compare one benchmark with another.
 class TargetReporter : public benchmark::ConsoleReporter {
  public:
+  explicit TargetReporter(bool colour) : ConsoleReporter(colour ? OO_ColorTabular : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
@@ -166,11 +202,20 @@ int main(int argc, char** argv) {
       })) {
     arguments.insert(arguments.begin() + 1, {repetitions, aggregatesOnly});
   }
+  const bool plainFormat = std::any_of(arguments.begin(), arguments.end(), [](const char* a) {
+    return std::string_view(a).starts_with("--benchmark_format=") &&
+           std::string_view(a) != "--benchmark_format=console";
+  });
   argc = static_cast<int>(arguments.size());
   argv = arguments.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  pulldown::bench::TargetReporter reporter;
+  if (plainFormat) {
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+  }
+  pulldown::bench::TargetReporter reporter(isatty(STDOUT_FILENO) != 0);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   reporter.PrintTargets();

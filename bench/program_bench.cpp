@@ -32,6 +32,7 @@ class Figures {
     if (std::find(steps_.begin(), steps_.end(), step) == steps_.end()) steps_.push_back(step);
     Add(step + "/bytes", static_cast<double>(f.bytes));
     Add(step + "/limit", static_cast<double>(f.limit));
+    Add(step + "/erase", static_cast<double>(f.eraseLimit));
     Add(step + "/settle", f.settleMs.value_or(NAN));
     Add(step + "/cpu", f.cpuMs);
     Add(step + "/writes", static_cast<double>(f.writeCalls));
@@ -71,6 +72,7 @@ void RunMenudemo(const std::string& path, Figures& figures) {
   figures.AddStep("start", run.Start());
   const auto step = [&](const std::string& name, const std::function<void(Terminal&)>& input,
                         ProgramRun::Expect expect = ProgramRun::Expect::Output) {
+    if (std::getenv("PULLDOWN_BENCH_TRACE") != nullptr) std::fprintf(stderr, "=== %s\n", name.c_str());
     const StepFigures f = run.Step(input, expect);
     figures.AddStep(name, f);
     return f;
@@ -86,7 +88,8 @@ void RunMenudemo(const std::string& path, Figures& figures) {
   idle("idle with a box open");
   step("highlight move (Down)", [](Terminal& t) { t.Down(); });
   step("switch boxes (Right)", [](Terminal& t) { t.Right(); });
-  const StepFigures burst = step("burst of 2001 Down/Up", [](Terminal& t) { t.Write(Burst(t)); });
+  const StepFigures burst = run.Flood(Burst(run.Terminal()));
+  figures.AddStep("burst of 2001 Down/Up", burst);
   if (burst.settleMs) figures.Add("burst/keys per second", kBurstKeys / (*burst.settleMs / 1000));
   step("lone Esc (box closes)", [](Terminal& t) { t.Esc(); });
   step("open the Edit box (E)", [](Terminal& t) { Key(t, "e"); });
@@ -111,7 +114,7 @@ void RunDialog(const std::string& path, Figures& figures) {
   figures.Add("idle at the bar/cpu%", idle.cpuPercent);
   figures.Add("idle at the bar/wakeups", idle.wakeupsPerSecond);
   figures.AddStep("highlight move (Down)", run.Step([](Terminal& t) { t.Down(); }));
-  const StepFigures burst = run.Step([](Terminal& t) { t.Write(Burst(t)); });
+  const StepFigures burst = run.Flood(Burst(run.Terminal()));
   figures.AddStep("burst of 2001 Down/Up", burst);
   if (burst.settleMs) figures.Add("burst/keys per second", kBurstKeys / (*burst.settleMs / 1000));
   figures.Add("peak memory kB", static_cast<double>(run.PeakKb()));
@@ -128,12 +131,13 @@ std::string Number(double value, int decimals = 1) {
 
 void PrintSteps(const char* title, const Figures& f, int runs) {
   std::printf("\n%s, 80x25 pseudo-terminal, medians of %d runs\n", title, runs);
-  std::printf("%-30s %7s %7s %7s %10s %8s %7s\n", "step", "bytes", "limit", "x limit",
-              "settle ms", "CPU ms", "writes");
+  std::printf("%-30s %7s %7s %7s %7s %10s %8s %7s\n", "step", "bytes", "limit", "x limit",
+              "erase", "settle ms", "CPU ms", "writes");
   for (const std::string& s : f.Steps()) {
     const double bytes = f.Median(s + "/bytes"), limit = f.Median(s + "/limit");
-    std::printf("%-30s %7s %7s %7s %10s %8s %7s\n", s.c_str(), Number(bytes, 0).c_str(),
+    std::printf("%-30s %7s %7s %7s %7s %10s %8s %7s\n", s.c_str(), Number(bytes, 0).c_str(),
                 Number(limit, 0).c_str(), limit > 0 ? Number(bytes / limit, 2).c_str() : "-",
+                Number(f.Median(s + "/erase"), 0).c_str(),
                 Number(f.Median(s + "/settle"), 2).c_str(), Number(f.Median(s + "/cpu"), 2).c_str(),
                 Number(f.Median(s + "/writes"), 0).c_str());
   }
@@ -285,9 +289,11 @@ int Main(int argc, char** argv) {
   }
   if (!menudemo.empty()) PrintSteps("menudemo", pulldown, runs);
   if (!dialog.empty()) PrintSteps("dialog --menu", peer, runs);
-  std::printf("\nlimit: the least bytes for the cells that changed (a cursor move per run of changed cells,\n"
-              "a colour sequence per colour change, UTF-8 glyphs); settle: input written until the last\n"
-              "byte before %d ms of quiet; writes: the program's write(2) calls, a frame each.\n", 150);
+  std::printf(
+      "\nlimit: the least bytes for the cells that look different (a cursor move per run of changed\n"
+      "cells, a colour sequence per colour change, UTF-8 glyphs); erase: the same when blanks may\n"
+      "be erased (EL, ECH); settle: input written until the last byte before 150 ms of quiet;\n"
+      "writes: the program's write(2) calls until then, one per frame for menudemo.\n");
   PrintTargets(pulldown, peer, micro.empty() ? std::map<std::string, double>{} : RunMicroBenchmarks(micro));
   return 0;
 }

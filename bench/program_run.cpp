@@ -1,6 +1,18 @@
 #include "program_run.h"
 
+#include <poll.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <thread>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "change_limit.h"
 
@@ -27,9 +39,38 @@ std::int64_t ReapedChildrenCpuNanoseconds() {
   return ns(usage.ru_utime) + ns(usage.ru_stime);
 }
 
+// Control bytes shown as \e, \r, \xNN, so a trace can be read.
+std::string Escaped(std::string_view bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == 0x1b) out += "\\e";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else if (c < 0x20 || c == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else out += static_cast<char>(c);
+  }
+  return out;
+}
+
+// The master side of the pseudo-terminal the harness opened (the only one open).
+int MasterDescriptor() {
+  int found = -1;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    const auto target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (target == "/dev/ptmx" || target == "/dev/pts/ptmx")
+      found = std::max(found, std::stoi(entry.path().filename().string()));
+  }
+  return found;
+}
+
 }  // namespace
 
-ProgramRun::ProgramRun(const std::string& program, std::vector<std::string> arguments) {
+ProgramRun::ProgramRun(const std::string& program, std::vector<std::string> arguments)
+    : trace_(std::getenv("PULLDOWN_BENCH_TRACE") != nullptr) {
   e2e::TerminalOptions options;
   options.arguments = std::move(arguments);
   start_ = Settle(
@@ -41,7 +82,36 @@ StepFigures ProgramRun::Step(const std::function<void(e2e::PtyTerminal&)>& input
   return Settle([&] { input(*terminal_); }, expect);
 }
 
-StepFigures ProgramRun::Settle(const std::function<void()>& input, Expect expect) {
+StepFigures ProgramRun::Flood(const std::string& bytes) {
+  const int master = MasterDescriptor();
+  if (master < 0) return Step([&](e2e::PtyTerminal& t) { t.Write(bytes); });
+  std::atomic<bool> done = false;
+  std::thread writer;
+  const StepFigures figures = Settle(
+      [&] {
+        writer = std::thread([&] {
+          std::string_view rest = bytes;
+          while (!rest.empty()) {
+            const ssize_t n = ::write(master, rest.data(), rest.size());
+            if (n > 0) {
+              rest.remove_prefix(static_cast<std::size_t>(n));
+            } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+              pollfd descriptor{master, POLLOUT, 0};
+              ::poll(&descriptor, 1, 100);
+            } else {
+              break;
+            }
+          }
+          done = true;
+        });
+      },
+      Expect::Output, [&] { return done.load(); });
+  writer.join();
+  return figures;
+}
+
+StepFigures ProgramRun::Settle(const std::function<void()>& input, Expect expect,
+                               const std::function<bool()>& inputDone) {
   const bool started = terminal_ != nullptr;
   const ShownScreen before = started ? Snapshot(*terminal_) : ShownScreen{};
   const std::size_t sizeBefore = started ? terminal_->Output().size() : 0;
@@ -51,7 +121,7 @@ StepFigures ProgramRun::Settle(const std::function<void()>& input, Expect expect
   const auto writeStart = Clock::now();
   input();
   e2e::PtyTerminal& terminal = *terminal_;
-  auto lastOutput = writeStart;
+  auto lastOutput = writeStart, firstOutput = writeStart;
   std::size_t lastSize = sizeBefore;
   ProcessSample atLastOutput = sampleBefore;
   bool ended = false;
@@ -60,10 +130,12 @@ StepFigures ProgramRun::Settle(const std::function<void()>& input, Expect expect
         const auto now = Clock::now();
         const std::size_t size = terminal.Output().size();
         if (size != lastSize) {
+          if (lastSize == sizeBefore) firstOutput = now;
           lastSize = size;
           lastOutput = now;
           if (auto sample = SampleProcess(terminal.Pid())) atLastOutput = *sample;
         }
+        if (!inputDone()) return false;
         if (expect == Expect::Exit && !ended) ended = !terminal.Running();
         if (expect == Expect::Exit) return ended && now - lastOutput >= std::chrono::milliseconds(30);
         if (size == sizeBefore) return now - writeStart >= (expect == Expect::Output ? kNoAnswer : kQuiet);
@@ -73,7 +145,15 @@ StepFigures ProgramRun::Settle(const std::function<void()>& input, Expect expect
 
   StepFigures figures;
   figures.bytes = terminal.Output().size() - sizeBefore;
-  figures.limit = ChangeLimit(before, Snapshot(terminal));
+  const ShownScreen after = Snapshot(terminal);
+  figures.limit = ChangeLimit(before, after);
+  figures.eraseLimit = ChangeLimit(before, after, Erasing::Allowed);
+  if (trace_) {
+    std::fprintf(stderr, "--- %zu bytes, first after %.2f ms, last after %.2f ms:\n", figures.bytes,
+                 Milliseconds(firstOutput - writeStart), Milliseconds(lastOutput - writeStart));
+    std::fprintf(stderr, "%s\n%s", Escaped(terminal.Output().substr(sizeBefore)).c_str(),
+                 terminal.Golden().c_str());
+  }
   if (figures.bytes > 0) figures.settleMs = Milliseconds(lastOutput - writeStart);
   if (expect == Expect::Exit && ended) {
     // Its last moments are known only from its reaped usage.

@@ -20,6 +20,7 @@ namespace pulldown::bench {
 struct StepFigures {
   std::size_t bytes = 0;
   std::size_t limit = 0;              // ChangeLimit of the screens before and after
+  std::size_t eraseLimit = 0;         // the same with erasing allowed
   std::optional<double> settleMs;     // input written until the last byte; none: no answer
   double cpuMs = 0;                   // the program's CPU time until its last byte
   std::int64_t writeCalls = 0;        // the program's write(2) calls until its last byte
@@ -44,13 +45,19 @@ class ProgramRun {
   // The program's peak resident memory so far, in kB.
   std::int64_t PeakKb();
   e2e::PtyTerminal& Terminal() { return *terminal_; }
+  // The bytes written as fast as the program takes them, from a thread of their own: the
+  // harness's Write pauses on a full input queue until output arrives or 5 ms pass, and a
+  // program busy with a burst writes nothing.
+  StepFigures Flood(const std::string& bytes);
 
  private:
-  StepFigures Settle(const std::function<void()>& input, Expect expect);
+  StepFigures Settle(const std::function<void()>& input, Expect expect,
+                     const std::function<bool()>& inputDone = [] { return true; });
 
   std::unique_ptr<e2e::PtyTerminal> terminal_;
   StepFigures start_;
   ProcessSample last_;
+  bool trace_ = false;
 };
 
 }  // namespace pulldown::bench
