@@ -1,5 +1,6 @@
 #include "frame_writer.h"
 
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -227,6 +228,16 @@ std::string FrameWriter::Frame(const Screen& screen) {
     if (!noticeShown_) Notice(out);
     return out;
   }
+  // An idle program presents the same screen many times a second.
+  const bool cursorSame = lastCursorVisible_ == screen.CursorVisible() &&
+                          (!screen.CursorVisible() || (lastCursorColumn_ == screen.CursorColumn() &&
+                                                       lastCursorRow_ == screen.CursorRow()));
+  if (!repaint_ && cursorSame && std::memcmp(last_.data(), screen.Cells(), last_.size()) == 0)
+    return out;
+  std::memcpy(last_.data(), screen.Cells(), last_.size());
+  lastCursorVisible_ = screen.CursorVisible();
+  lastCursorColumn_ = screen.CursorColumn();
+  lastCursorRow_ = screen.CursorRow();
   if (repaint_) Repaint(out);
   for (int row = 1; row <= VisibleRows(); ++row) {
     for (int column = 1; column <= kColumns; ++column) {

@@ -79,6 +79,9 @@ class FrameWriter {
   std::array<bool, kColumns * kRows> known_{};
   bool repaint_ = true;
   bool noticeShown_ = false;
+  std::array<std::uint8_t, kCellBytes> last_{};  // the screen of the last frame
+  bool lastCursorVisible_ = false;
+  int lastCursorColumn_ = 0, lastCursorRow_ = 0;
   std::optional<Pen> pen_;
   bool lineDrawing_ = false;
   std::optional<bool> cursorVisible_;

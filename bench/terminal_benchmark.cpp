@@ -1,0 +1,219 @@
+// Measures the terminal backend: what an idle polling loop costs, how many bytes a highlight
+// move writes, and how a burst of keys is presented. Not a test: it prints figures beside
+// their targets. The loops run in this same binary, started again in a pseudo-terminal.
+//
+//   terminal_bench            all measurements
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "console/console.h"
+#include "console/mouse_driver.h"
+#include "console/terminal.h"
+#include "frame_writer.h"
+#include "pty_terminal.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The programs' loop: a key test, else a mouse poll. 's' starts the measurement, 'e' ends it.
+int IdleLoop(const std::string& report) {
+  console::WriteText("idle loop ready");
+  double cpu = 0;
+  auto start = Clock::now();
+  console::TerminalStatistics before;
+  for (;;) {
+    if (console::KeyWaiting()) {
+      const std::uint8_t code = console::ReadKeyCode();
+      if (code == 's') {
+        cpu = CpuSeconds();
+        start = Clock::now();
+        before = console::CurrentTerminalStatistics();
+      } else if (code == 'e') {
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const auto after = console::CurrentTerminalStatistics();
+        std::ofstream(report) << seconds << ' ' << CpuSeconds() - cpu << ' '
+                              << after.idleWaits - before.idleWaits << '\n';
+        return 0;
+      }
+    } else {
+      console::MouseDriverRegisters regs;
+      regs.ax = 3;
+      console::CallMouseDriver(regs);
+    }
+  }
+}
+
+// Echoes keys into a scrolling window with a counter above it; 'q' ends and reports the frames
+// written since the first key.
+int BurstLoop(const std::string& report) {
+  console::WriteText("burst loop ready");
+  console::SetWindow(1, 3, 80, 25);
+  long framesAtFirstKey = -1;
+  int keys = 0;
+  for (;;) {
+    if (!console::KeyWaiting()) continue;
+    if (framesAtFirstKey < 0) framesAtFirstKey = console::CurrentTerminalStatistics().frames;
+    const std::uint8_t code = console::ReadKeyCode();
+    if (code == 'q') {
+      std::ofstream(report) << console::CurrentTerminalStatistics().frames - framesAtFirstKey << '\n';
+      return 0;
+    }
+    console::WriteChar(code);
+    ++keys;
+    console::SetWindow(1, 1, 80, 1);
+    console::WriteText(std::to_string(keys) + " keys  ");
+    console::SetWindow(1, 3, 80, 25);
+    console::MoveCursor((keys % 80) + 1, ((keys / 80) % 23) + 1);
+  }
+}
+
+std::string Self() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return "/proc/self/exe";
+  return std::string(path, static_cast<std::size_t>(n));
+}
+
+std::string ReportPath(const char* name) {
+  return "/tmp/terminal_bench_" + std::to_string(getpid()) + "_" + name;
+}
+
+void MeasureIdle() {
+  const std::string report = ReportPath("idle");
+  pulldown::e2e::TerminalOptions options;
+  options.arguments = {"--idle", report};
+  pulldown::e2e::PtyTerminal terminal(Self(), options);
+  if (!terminal.WaitForText("idle loop ready")) {
+    std::puts("idle loop: did not start");
+    return;
+  }
+  terminal.Settle(milliseconds(500));
+  terminal.Type("s");
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  terminal.Type("e");
+  terminal.WaitForExit();
+  double seconds = 0, cpu = 0, waits = 0;
+  std::ifstream(report) >> seconds >> cpu >> waits;
+  std::remove(report.c_str());
+  std::printf("idle polling loop over %.1f s: CPU %.2f %% of one core (target < 0.5 %%), "
+              "%.1f wake-ups per second (target <= 25)\n",
+              seconds, 100.0 * cpu / seconds, waits / seconds);
+}
+
+// A pull-down entry of 13 cells: the hot letter in its own colour, then the rest.
+void DrawEntry(console::Screen& screen, int row, bool highlighted) {
+  const std::string text = "2 Item Two   ";
+  for (int i = 0; i < 13; ++i) {
+    const int column = 10 + i;
+    std::uint8_t attribute = highlighted ? 0x0F : 0x70;
+    if (i == 0) attribute = highlighted ? 0x0E : 0x74;
+    screen.Cells()[console::Screen::Offset(column, row)] = static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]);
+    screen.Cells()[console::Screen::Offset(column, row) + 1] = attribute;
+  }
+}
+
+// The least any writer must send: per changed cell its glyph; per run a cursor move; per
+// colour change an SGR naming only the colours that change.
+std::size_t StrictlyNeeded(const console::Screen& before, const console::Screen& after) {
+  std::size_t bytes = 0;
+  int cursorColumn = 0, cursorRow = 0, foreground = -1, background = -1;
+  for (int row = 1; row <= console::kRows; ++row) {
+    for (int column = 1; column <= console::kColumns; ++column) {
+      const int at = console::Screen::Offset(column, row);
+      if (before.Cells()[at] == after.Cells()[at] && before.Cells()[at + 1] == after.Cells()[at + 1])
+        continue;
+      if (cursorColumn != column || cursorRow != row) {
+        std::size_t move = 3 + std::to_string(row).size() + 1 + std::to_string(column).size();
+        if (cursorRow == row) move = std::min<std::size_t>(move, 3 + std::to_string(column - cursorColumn).size());
+        if (cursorRow + 1 == row && cursorColumn > column)
+          move = std::min<std::size_t>(move, 3 + 3 + std::to_string(cursorColumn - column).size());
+        bytes += move;
+      }
+      const int attribute = after.Cells()[at + 1];
+      const bool fg = (attribute & 15) != foreground, bg = (attribute >> 4 & 7) != background;
+      if (fg || bg) bytes += 3 + (fg ? 2 : 0) + (bg ? 2 : 0) + (fg && bg ? 1 : 0);
+      foreground = attribute & 15;
+      background = attribute >> 4 & 7;
+      bytes += 1;  // an ASCII glyph
+      cursorColumn = column + 1;
+      cursorRow = row;
+    }
+  }
+  return bytes;
+}
+
+void MeasureHighlightMove() {
+  console::Screen screen;
+  screen.SetCursorShape(0x20, 0);
+  for (int row = 3; row <= 7; ++row) DrawEntry(screen, row, row == 4);
+  console::FrameWriter writer({});
+  writer.Frame(screen);
+  const console::Screen before = screen;
+  DrawEntry(screen, 4, false);
+  DrawEntry(screen, 5, true);
+  const std::string frame = writer.Frame(screen);
+  const std::size_t needed = StrictlyNeeded(before, screen);
+  std::printf("highlight moving to the next 13-cell entry: %zu bytes written, %zu strictly needed, "
+              "%.2f times (target <= 1.2)\n",
+              frame.size(), needed, static_cast<double>(frame.size()) / static_cast<double>(needed));
+}
+
+void MeasureBurst() {
+  constexpr int kKeys = 2000;
+  const std::string report = ReportPath("burst");
+  pulldown::e2e::TerminalOptions options;
+  options.arguments = {"--burst", report};
+  pulldown::e2e::PtyTerminal terminal(Self(), options);
+  if (!terminal.WaitForText("burst loop ready")) {
+    std::puts("burst loop: did not start");
+    return;
+  }
+  terminal.Settle(milliseconds(500));
+  std::string keys;
+  for (int i = 0; i < kKeys; ++i) keys += static_cast<char>('a' + i % 16);
+  const auto start = Clock::now();
+  terminal.Write(keys);
+  const bool shown = terminal.WaitForText(std::to_string(kKeys) + " keys");
+  const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  terminal.Settle(milliseconds(100));
+  terminal.Type("q");
+  terminal.WaitForExit();
+  long frames = -1;
+  std::ifstream(report) >> frames;
+  std::remove(report.c_str());
+  std::printf("burst of %d keys: %ld frames (target <= 3), %s after %.1f ms (target 50 ms)\n", kKeys,
+              frames, shown ? "settled" : "NOT shown", elapsed);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--idle") {
+    const std::string report = argv[2];
+    return console::RunOnTerminal([&] { return IdleLoop(report); });
+  }
+  if (argc == 3 && std::string(argv[1]) == "--burst") {
+    const std::string report = argv[2];
+    return console::RunOnTerminal([&] { return BurstLoop(report); });
+  }
+  MeasureHighlightMove();
+  MeasureBurst();
+  MeasureIdle();
+  return 0;
+}
