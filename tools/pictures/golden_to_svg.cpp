@@ -1,6 +1,7 @@
 // golden_to_svg SCREEN SVG: draws a screen in the golden format as an SVG picture.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::ofstream out(argv[2], std::ios::binary);
-  out << pulldown::pictures::ScreenToSvg(cells, argv[1]);
+  out << pulldown::pictures::ScreenToSvg(cells, std::filesystem::path(argv[1]).stem().string());
   out.close();
   if (!out) {
     std::fprintf(stderr, "golden_to_svg: could not write %s\n", argv[2]);
