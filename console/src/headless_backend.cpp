@@ -29,6 +29,12 @@ HeadlessBackend& HeadlessBackend::MouseAt(int column, int row, std::uint16_t but
 void HeadlessBackend::Present(const Screen&) { ++presents_; }
 
 std::optional<KeyEvent> HeadlessBackend::PollKey() {
+  // Without a mouse nothing polls it, so its states only pass by: a program waiting for a key
+  // would otherwise spin on them for ever.
+  while (!mouseInstalled_ && !script_.empty() && std::holds_alternative<MouseState>(script_.front())) {
+    mouse_ = std::get<MouseState>(script_.front());
+    script_.pop_front();
+  }
   if (script_.empty()) throw ScriptExhausted();
   if (auto* key = std::get_if<KeyEvent>(&script_.front())) {
     KeyEvent event = *key;

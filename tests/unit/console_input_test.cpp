@@ -27,7 +27,16 @@ TEST_F(ConsoleInputTest, ExtendedKeysArriveAsZeroThenTheScanCode) {
   EXPECT_THROW(ReadKeyCode(), ScriptExhausted);
 }
 
+TEST_F(ConsoleInputTest, WithoutAMouseItsStatesArePassedOver) {
+  script.MouseAt(3, 4, 1).MouseAt(5, 6, 0).Key('x');
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_EQ(ReadKeyCode(), 'x');
+  script.MouseAt(3, 4, 1);
+  EXPECT_THROW(KeyWaiting(), ScriptExhausted);
+}
+
 TEST_F(ConsoleInputTest, AMouseStateAheadIsNotAKey) {
+  script.SetMouseInstalled(true);
   script.MouseAt(3, 4, 1).Key('x');
   EXPECT_FALSE(KeyWaiting());
   EXPECT_EQ(script.PollMouse(), MouseAtCell(3, 4, 1));

@@ -32,7 +32,8 @@ struct ProgramEnded : std::runtime_error {
 //
 // Keys are delivered in order. A mouse state becomes the mouse's current state when the
 // program polls the mouse and it is the next step of the script; a key ahead of it is read
-// first. A program that looks for input when the script is empty gets ScriptExhausted.
+// first; with no mouse installed, mouse states are passed over. A program that looks for input
+// when the script is empty gets ScriptExhausted.
 class HeadlessBackend : public Backend {
  public:
   HeadlessBackend& Key(std::uint8_t code);
