@@ -11,6 +11,10 @@ set_target_properties(console PROPERTIES OUTPUT_NAME pulldown_console EXPORT_NAM
 set_target_properties(pulldown_testing PROPERTIES EXPORT_NAME testing)
 
 set(pulldown_installed_targets console pulldown_testing)
+foreach(target console pulldown_testing pulldown_full pulldown_standard pulldown_basic)
+  # The headers need C++20; a consumer gets it with the target.
+  target_compile_features(${target} PUBLIC cxx_std_20)
+endforeach()
 foreach(edition full standard basic)
   set_target_properties(pulldown_${edition} PROPERTIES EXPORT_NAME ${edition})
   # A program that links two editions gets a clear configure error instead of a silent mix.
