@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -194,6 +195,9 @@ PtyTerminal::PtyTerminal(const std::string& program, TerminalOptions options) {
     // Signal dispositions a test runner may have changed must not leak into the program.
     for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP, SIGWINCH})
       ::signal(sig, SIG_DFL);
+    // The crash tests end programs by signal: no core files in the build tree.
+    struct rlimit noCore {};
+    setrlimit(RLIMIT_CORE, &noCore);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);

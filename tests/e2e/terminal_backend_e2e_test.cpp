@@ -285,6 +285,11 @@ TEST(TerminalBackendTest, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
   ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Glyph(80, 25) == 217; }));
   terminal.Settle();
   EXPECT_EQ(terminal.Attribute(90, 28), 0x07);  // black beyond the screen
+  terminal.MousePress(90, 28);                  // the mouse stays on the screen
+  EXPECT_TRUE(terminal.WaitUntil([&] {
+    return terminal.RowText(console_sampler::kMouseRow).find("column 80 row 25 buttons 1") !=
+           std::string::npos;
+  })) << terminal.RowText(console_sampler::kMouseRow);
 }
 
 TEST(TerminalBackendTest, WithoutATerminalItSaysSoAndEndsWithStatusOne) {
