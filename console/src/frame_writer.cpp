@@ -184,7 +184,7 @@ void FrameWriter::Repaint(std::string& out) {
       MoveTo(out, first, row);
       out += std::string(static_cast<std::size_t>(columns_ - first), ' ');
       cursorColumn_ = columns_;
-      PutCell(out, columns_, row, ' ', 0x07);
+      if (Writable(columns_, row)) PutCell(out, columns_, row, ' ', 0x07);
     }
   }
   known_.fill(false);

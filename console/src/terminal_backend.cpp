@@ -4,6 +4,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -161,15 +162,32 @@ bool TerminalBackend::Start(std::string& error) {
   tcgetattr(STDIN_FILENO, &saved);
   terminal_signals::Install();
 
-  const char* term = std::getenv("TERM");
+  // Until the restore is armed, a Ctrl-C or a hang-up waits.
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH}) sigaddset(&ending, sig);
+  sigprocmask(SIG_BLOCK, &ending, &before);
+  struct Unblock {
+    sigset_t* mask;
+    ~Unblock() { sigprocmask(SIG_SETMASK, mask, nullptr); }
+  } unblock{&before};
+
+  const std::string term = std::getenv("TERM") != nullptr ? std::getenv("TERM") : "";
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
     terminal_signals::Uninstall();
-    error = std::string("cannot use the terminal type '") + (term ? term : "") +
-            "' (set TERM to the name of your terminal)";
+    error = "cannot use the terminal type '" + term + "' (set TERM to the name of your terminal)";
     return false;
   }
   set_term(screen_);
+  if (Capability("cup").empty()) {
+    endwin();
+    delscreen(screen_);
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    terminal_signals::Uninstall();
+    error = "the terminal type '" + term + "' cannot place the cursor (set TERM to the name of your terminal)";
+    return false;
+  }
   cbreak();
   noecho();
   nonl();

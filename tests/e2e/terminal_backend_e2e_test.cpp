@@ -305,4 +305,18 @@ TEST(TerminalBackendTest, WithoutATerminalItSaysSoAndEndsWithStatusOne) {
   EXPECT_EQ(output, "console_sampler: needs a terminal: standard input and output must be a terminal\n");
 }
 
+TEST(TerminalBackendTest, AnUnusableTerminalTypeIsNamedInOneLineWithStatusOne) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"no-such-terminal", "cannot use the terminal type 'no-such-terminal'"},
+      {"dumb", "the terminal type 'dumb' cannot place the cursor"},
+  };
+  for (const auto& [term, message] : cases) {
+    PtyTerminal terminal(kSampler, WithEnvironment("TERM", term));
+    EXPECT_EQ(terminal.WaitForExit(), (ExitStatus{true, 1, 0, false})) << term;
+    EXPECT_NE(terminal.RowText(1).find(message), std::string::npos) << terminal.RowText(1);
+    EXPECT_EQ(terminal.Modes(), TerminalModes{}) << term;
+    EXPECT_TRUE(SameLineSettings(terminal.LineSettings(), terminal.InitialLineSettings())) << term;
+  }
+}
+
 }  // namespace
