@@ -71,7 +71,8 @@ int BurstLoop(const std::string& report) {
     if (framesAtFirstKey < 0) framesAtFirstKey = console::CurrentTerminalStatistics().frames;
     const std::uint8_t code = console::ReadKeyCode();
     if (code == 'q') {
-      std::ofstream(report) << console::CurrentTerminalStatistics().frames - framesAtFirstKey << '\n';
+      std::ofstream(report) << console::CurrentTerminalStatistics().frames - framesAtFirstKey
+                            << '\n';
       return 0;
     }
     console::WriteChar(code);
@@ -111,9 +112,10 @@ void MeasureIdle() {
   double seconds = 0, cpu = 0, waits = 0;
   std::ifstream(report) >> seconds >> cpu >> waits;
   std::remove(report.c_str());
-  std::printf("idle polling loop over %.1f s: CPU %.2f %% of one core (target < 0.5 %%), "
-              "%.1f wake-ups per second (target <= 25)\n",
-              seconds, 100.0 * cpu / seconds, waits / seconds);
+  std::printf(
+      "idle polling loop over %.1f s: CPU %.2f %% of one core (target < 0.5 %%), "
+      "%.1f wake-ups per second (target <= 25)\n",
+      seconds, 100.0 * cpu / seconds, waits / seconds);
 }
 
 // A pull-down entry of 13 cells: the hot letter in its own colour, then the rest.
@@ -123,7 +125,8 @@ void DrawEntry(console::Screen& screen, int row, bool highlighted) {
     const int column = 10 + i;
     std::uint8_t attribute = highlighted ? 0x0F : 0x70;
     if (i == 0) attribute = highlighted ? 0x0E : 0x74;
-    screen.Cells()[console::Screen::Offset(column, row)] = static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]);
+    screen.Cells()[console::Screen::Offset(column, row)] =
+        static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]);
     screen.Cells()[console::Screen::Offset(column, row) + 1] = attribute;
   }
 }
@@ -136,11 +139,13 @@ std::size_t StrictlyNeeded(const console::Screen& before, const console::Screen&
   for (int row = 1; row <= console::kRows; ++row) {
     for (int column = 1; column <= console::kColumns; ++column) {
       const int at = console::Screen::Offset(column, row);
-      if (before.Cells()[at] == after.Cells()[at] && before.Cells()[at + 1] == after.Cells()[at + 1])
+      if (before.Cells()[at] == after.Cells()[at] &&
+          before.Cells()[at + 1] == after.Cells()[at + 1])
         continue;
       if (cursorColumn != column || cursorRow != row) {
         std::size_t move = 3 + std::to_string(row).size() + 1 + std::to_string(column).size();
-        if (cursorRow == row) move = std::min<std::size_t>(move, 3 + std::to_string(column - cursorColumn).size());
+        if (cursorRow == row)
+          move = std::min<std::size_t>(move, 3 + std::to_string(column - cursorColumn).size());
         if (cursorRow + 1 == row && cursorColumn > column)
           move = std::min<std::size_t>(move, 3 + 3 + std::to_string(cursorColumn - column).size());
         bytes += move;
@@ -169,9 +174,10 @@ void MeasureHighlightMove() {
   DrawEntry(screen, 5, true);
   const std::string frame = writer.Frame(screen);
   const std::size_t needed = StrictlyNeeded(before, screen);
-  std::printf("highlight moving to the next 13-cell entry: %zu bytes written, %zu strictly needed, "
-              "%.2f times (target <= 1.2)\n",
-              frame.size(), needed, static_cast<double>(frame.size()) / static_cast<double>(needed));
+  std::printf(
+      "highlight moving to the next 13-cell entry: %zu bytes written, %zu strictly needed, "
+      "%.2f times (target <= 1.2)\n",
+      frame.size(), needed, static_cast<double>(frame.size()) / static_cast<double>(needed));
 }
 
 void MeasureBurst() {
@@ -197,8 +203,8 @@ void MeasureBurst() {
   long frames = -1;
   std::ifstream(report) >> frames;
   std::remove(report.c_str());
-  std::printf("burst of %d keys: %ld frames (target <= 3), %s after %.1f ms (target 50 ms)\n", kKeys,
-              frames, shown ? "settled" : "NOT shown", elapsed);
+  std::printf("burst of %d keys: %ld frames (target <= 3), %s after %.1f ms (target 50 ms)\n",
+              kKeys, frames, shown ? "settled" : "NOT shown", elapsed);
 }
 
 }  // namespace

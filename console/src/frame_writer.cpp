@@ -8,7 +8,9 @@ namespace console {
 namespace {
 
 // The terminal palette index of a PC colour: red and blue swap places.
-int TerminalColour(int pc) { return (pc & 8) | ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); }
+int TerminalColour(int pc) {
+  return (pc & 8) | ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2);
+}
 
 std::string Csi(int count, char final) {
   std::string out = "\x1b[";
@@ -159,7 +161,8 @@ bool FrameWriter::Writable(int column, int row) const {
 
 std::optional<std::string> FrameWriter::Rewrite(const Screen& screen, int row, int column,
                                                 std::size_t limit) const {
-  if (cursorRow_ != row || cursorColumn_ == 0 || cursorColumn_ >= column || !pen_) return std::nullopt;
+  if (cursorRow_ != row || cursorColumn_ == 0 || cursorColumn_ >= column || !pen_)
+    return std::nullopt;
   std::string out;
   for (int c = cursorColumn_; c < column; ++c) {
     const GlyphBytes& bytes = profile_.glyphs[screen.Glyph(c, row)];
@@ -199,7 +202,8 @@ void FrameWriter::Notice(std::string& out) {
   const int first = rows_ > 2 ? (rows_ - 2) / 2 + 1 : 1;
   for (std::size_t i = 0; i < std::size(kNotice) && first + static_cast<int>(i) <= rows_; ++i) {
     std::string_view line = kNotice[i];
-    if (static_cast<int>(line.size()) >= columns_) line = line.substr(0, static_cast<std::size_t>(columns_ - 1));
+    if (static_cast<int>(line.size()) >= columns_)
+      line = line.substr(0, static_cast<std::size_t>(columns_ - 1));
     const int column = (columns_ - static_cast<int>(line.size())) / 2 + 1;
     MoveTo(out, column, first + static_cast<int>(i));
     out += line;
@@ -242,7 +246,8 @@ std::string FrameWriter::Frame(const Screen& screen) {
   for (int row = 1; row <= VisibleRows(); ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       const std::size_t index = static_cast<std::size_t>((row - 1) * kColumns + column - 1);
-      const std::uint8_t glyph = screen.Glyph(column, row), attribute = screen.Attribute(column, row);
+      const std::uint8_t glyph = screen.Glyph(column, row),
+                         attribute = screen.Attribute(column, row);
       const auto cell = static_cast<std::uint16_t>(glyph | attribute << 8);
       if (known_[index] && shown_[index] == cell) continue;
       if (!Writable(column, row)) continue;

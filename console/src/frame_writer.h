@@ -71,7 +71,8 @@ class FrameWriter {
   void PlaceCursor(std::string& out, const Screen& screen);
   // Bytes that rewrite the unchanged cells from the cursor up to (not including) column, when
   // that is cheaper than moving there; empty otherwise.
-  std::optional<std::string> Rewrite(const Screen& screen, int row, int column, std::size_t limit) const;
+  std::optional<std::string> Rewrite(const Screen& screen, int row, int column,
+                                     std::size_t limit) const;
 
   TerminalProfile profile_;
   int columns_, rows_;

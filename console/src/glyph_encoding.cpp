@@ -20,6 +20,7 @@ constexpr std::string_view kStandIns =
 static_assert(kStandIns.size() == 256);
 
 // The VT100 line-drawing character of a glyph, where it has one.
+// clang-format off
 constexpr std::pair<std::uint8_t, char> kLineDrawing[] = {
     {179, 'x'}, {186, 'x'}, {196, 'q'}, {205, 'q'},
     {218, 'l'}, {201, 'l'}, {213, 'l'}, {214, 'l'},
@@ -36,6 +37,7 @@ constexpr std::pair<std::uint8_t, char> kLineDrawing[] = {
     {27, ','},  {26, '+'},  {24, '-'},  {25, '.'},
     {243, 'y'}, {242, 'z'}, {227, '{'}, {156, '}'},
 };
+// clang-format on
 
 std::string Utf8Bytes(char32_t ch) {
   std::string out;
@@ -63,7 +65,8 @@ GlyphEncoding GlyphEncoding::Utf8() {
 
 GlyphEncoding GlyphEncoding::LineDrawing(std::string_view acsc) {
   GlyphEncoding encoding;
-  for (int code = 0; code < 256; ++code) encoding.glyphs_[code] = {std::string(1, kStandIns[code]), false};
+  for (int code = 0; code < 256; ++code)
+    encoding.glyphs_[code] = {std::string(1, kStandIns[code]), false};
   for (const auto& [code, vt100] : kLineDrawing) {
     for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
       const char shown = acsc[i + 1];

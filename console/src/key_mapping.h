@@ -8,9 +8,31 @@ namespace console {
 
 // The keys a terminal reports by name (decoded from their escape sequences by terminfo).
 enum class TerminalKey {
-  Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  ShiftTab, Backspace, Enter,
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  Insert,
+  Delete,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  ShiftTab,
+  Backspace,
+  Enter,
 };
 
 // The PC key of a named terminal key.

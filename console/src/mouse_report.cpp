@@ -11,10 +11,14 @@ constexpr int kWheelBit = 64;
 // Terminal buttons 0, 1, 2 are left, middle, right.
 std::uint16_t DriverBit(int code) {
   switch (code & 3) {
-    case 0: return 1;
-    case 1: return 4;
-    case 2: return 2;
-    default: return 0;
+    case 0:
+      return 1;
+    case 1:
+      return 4;
+    case 2:
+      return 2;
+    default:
+      return 0;
   }
 }
 

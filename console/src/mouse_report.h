@@ -20,7 +20,8 @@ struct MouseReport {
 // ('M' press or motion, 'm' release).
 std::optional<MouseReport> DecodeSgrMouse(std::string_view parameters, char final);
 // X10 form: the three bytes after "ESC [ M".
-std::optional<MouseReport> DecodeX10Mouse(unsigned char button, unsigned char column, unsigned char row);
+std::optional<MouseReport> DecodeX10Mouse(unsigned char button, unsigned char column,
+                                          unsigned char row);
 // The driver's button bits after the report.
 std::uint16_t ButtonsAfter(std::uint16_t buttons, const MouseReport& report);
 

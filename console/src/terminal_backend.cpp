@@ -49,7 +49,9 @@ std::string Capability(const char* name) {
   return out;
 }
 
-bool Flag(const char* name) { return tigetflag(name) > 0; }
+bool Flag(const char* name) {
+  return tigetflag(name) > 0;
+}
 
 std::string WithParameter(const std::string& capability, int value) {
   if (capability.empty()) return {};
@@ -83,24 +85,38 @@ std::pair<int, int> TerminalSize() {
 
 std::optional<TerminalKey> NamedKey(int code) {
   switch (code) {
-    case KEY_UP: return TerminalKey::Up;
-    case KEY_DOWN: return TerminalKey::Down;
-    case KEY_LEFT: return TerminalKey::Left;
-    case KEY_RIGHT: return TerminalKey::Right;
+    case KEY_UP:
+      return TerminalKey::Up;
+    case KEY_DOWN:
+      return TerminalKey::Down;
+    case KEY_LEFT:
+      return TerminalKey::Left;
+    case KEY_RIGHT:
+      return TerminalKey::Right;
     case KEY_HOME:
-    case KEY_A1: return TerminalKey::Home;
+    case KEY_A1:
+      return TerminalKey::Home;
     case KEY_END:
-    case KEY_C1: return TerminalKey::End;
+    case KEY_C1:
+      return TerminalKey::End;
     case KEY_PPAGE:
-    case KEY_A3: return TerminalKey::PageUp;
+    case KEY_A3:
+      return TerminalKey::PageUp;
     case KEY_NPAGE:
-    case KEY_C3: return TerminalKey::PageDown;
-    case KEY_IC: return TerminalKey::Insert;
-    case KEY_DC: return TerminalKey::Delete;
-    case KEY_BTAB: return TerminalKey::ShiftTab;
-    case KEY_BACKSPACE: return TerminalKey::Backspace;
-    case KEY_ENTER: return TerminalKey::Enter;
-    default: break;
+    case KEY_C3:
+      return TerminalKey::PageDown;
+    case KEY_IC:
+      return TerminalKey::Insert;
+    case KEY_DC:
+      return TerminalKey::Delete;
+    case KEY_BTAB:
+      return TerminalKey::ShiftTab;
+    case KEY_BACKSPACE:
+      return TerminalKey::Backspace;
+    case KEY_ENTER:
+      return TerminalKey::Enter;
+    default:
+      break;
   }
   if (code >= KEY_F(1) && code <= KEY_F(12))
     return static_cast<TerminalKey>(static_cast<int>(TerminalKey::F1) + code - KEY_F(1));
@@ -185,7 +201,8 @@ bool TerminalBackend::Start(std::string& error) {
     delscreen(screen_);
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     terminal_signals::Uninstall();
-    error = "the terminal type '" + term + "' cannot place the cursor (set TERM to the name of your terminal)";
+    error = "the terminal type '" + term +
+            "' cannot place the cursor (set TERM to the name of your terminal)";
     return false;
   }
   cbreak();
@@ -222,13 +239,13 @@ bool TerminalBackend::Start(std::string& error) {
   textMode_ = colours < 8 ? 7 : (noColour != nullptr && noColour[0] != '\0') ? 2 : 3;
 
   TerminalProfile profile;
-  profile.colours = textMode_ != 3    ? TerminalProfile::Colours::None
+  profile.colours = textMode_ != 3  ? TerminalProfile::Colours::None
                     : colours >= 16 ? TerminalProfile::Colours::Sixteen
                                     : TerminalProfile::Colours::Eight;
   const std::string lineDrawingOn = Capability("smacs"), lineDrawingOff = Capability("rmacs");
-  profile.glyphs = utf8 ? GlyphEncoding::Utf8()
-                        : GlyphEncoding::LineDrawing(lineDrawingOn.empty() ? std::string()
-                                                                           : Capability("acsc"));
+  profile.glyphs =
+      utf8 ? GlyphEncoding::Utf8()
+           : GlyphEncoding::LineDrawing(lineDrawingOn.empty() ? std::string() : Capability("acsc"));
   profile.lineDrawingOn = lineDrawingOn;
   profile.lineDrawingOff = lineDrawingOff;
   profile.bottomRightSafe = Flag("xenl") || !Flag("am");
@@ -257,8 +274,7 @@ bool TerminalBackend::Start(std::string& error) {
            Capability("rmkx");
   // Without an alternate screen, the shell goes on below what the program left.
   reset += leaveScreen.empty() ? "\x1b[999;1H\r\n" : leaveScreen;
-  const std::string reenter = enterScreen + Capability("smkx") + Capability("enacs") +
-                              mouseOn;
+  const std::string reenter = enterScreen + Capability("smkx") + Capability("enacs") + mouseOn;
   struct termios program {};
   tcgetattr(STDIN_FILENO, &program);
   terminal_signals::Arm(saved, reset, program, reenter);
@@ -392,7 +408,8 @@ void TerminalBackend::ReadMouseReport() {
 void TerminalBackend::Queue(const MouseState& state) {
   // Motion with the same buttons replaces the motion before it; presses and releases stay.
   if (!events_.empty()) {
-    if (auto* last = std::get_if<MouseState>(&events_.back()); last && last->buttons == state.buttons) {
+    if (auto* last = std::get_if<MouseState>(&events_.back());
+        last && last->buttons == state.buttons) {
       *last = state;
       lastButtons_ = state.buttons;
       return;
@@ -478,11 +495,15 @@ void TerminalBackend::EndProgram(int exitCode, std::string_view message) {
   std::exit(exitCode);
 }
 
-const char* ProgramName() { return program_invocation_short_name; }
+const char* ProgramName() {
+  return program_invocation_short_name;
+}
 
 }  // namespace
 
-TerminalStatistics CurrentTerminalStatistics() { return statistics; }
+TerminalStatistics CurrentTerminalStatistics() {
+  return statistics;
+}
 
 int RunOnTerminal(const std::function<int()>& body) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {

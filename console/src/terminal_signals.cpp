@@ -12,8 +12,8 @@
 namespace console::terminal_signals {
 namespace {
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-                                  SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                  SIGABRT, SIGBUS,  SIGFPE, SIGILL};
 constexpr std::size_t kSequenceCapacity = 1024;
 
 // Written before the handlers can run, read only by them.
@@ -104,7 +104,9 @@ void OnTerminate() {
   std::abort();
 }
 
-void OnExit() { Restore(); }
+void OnExit() {
+  Restore();
+}
 
 void Handle(int sig, void (*handler)(int)) {
   struct sigaction action {};
@@ -115,7 +117,8 @@ void Handle(int sig, void (*handler)(int)) {
 }
 
 std::size_t Store(char* buffer, const std::string& sequence) {
-  const std::size_t length = sequence.size() < kSequenceCapacity ? sequence.size() : kSequenceCapacity;
+  const std::size_t length =
+      sequence.size() < kSequenceCapacity ? sequence.size() : kSequenceCapacity;
   std::memcpy(buffer, sequence.data(), length);
   return length;
 }
@@ -169,7 +172,9 @@ void Uninstall() {
   installed = false;
 }
 
-int WakeDescriptor() { return wakePipe[0]; }
+int WakeDescriptor() {
+  return wakePipe[0];
+}
 
 namespace {
 void DrainWakePipe() {

@@ -29,8 +29,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 bool Replaced(std::string_view entry) {
-  static constexpr std::string_view kReplaced[] = {"TERM=", "LANG=", "NO_COLOR=", "COLUMNS=",
-                                                   "LINES="};
+  static constexpr std::string_view kReplaced[] = {
+      "TERM=", "LANG=", "NO_COLOR=", "COLUMNS=", "LINES="};
   if (entry.starts_with("LC_")) return true;
   for (std::string_view name : kReplaced)
     if (entry.starts_with(name)) return true;
@@ -51,9 +51,13 @@ std::vector<std::string> Environment(const TerminalOptions& options) {
 }
 
 // The PC colour a terminal colour index shows: red and blue swap places.
-int PcColour(int index) { return (index & 8) | ((index & 1) << 2) | (index & 2) | ((index & 4) >> 2); }
+int PcColour(int index) {
+  return (index & 8) | ((index & 1) << 2) | (index & 2) | ((index & 4) >> 2);
+}
 
-std::string Csi(std::string_view body) { return "\x1b[" + std::string(body); }
+std::string Csi(std::string_view body) {
+  return "\x1b[" + std::string(body);
+}
 
 }  // namespace
 
@@ -153,17 +157,18 @@ struct PtyTerminal::Emulator {
 };
 
 std::ostream& operator<<(std::ostream& out, const TerminalModes& m) {
-  return out << "{alternateScreen " << m.alternateScreen << ", mouseReporting "
-             << m.mouseReporting << ", sgrMouse " << m.sgrMouse << ", cursorVisible "
-             << m.cursorVisible << ", applicationCursorKeys " << m.applicationCursorKeys
-             << ", applicationKeypad " << m.applicationKeypad << ", autoWrap " << m.autoWrap
-             << ", bracketedPaste " << m.bracketedPaste << "}";
+  return out << "{alternateScreen " << m.alternateScreen << ", mouseReporting " << m.mouseReporting
+             << ", sgrMouse " << m.sgrMouse << ", cursorVisible " << m.cursorVisible
+             << ", applicationCursorKeys " << m.applicationCursorKeys << ", applicationKeypad "
+             << m.applicationKeypad << ", autoWrap " << m.autoWrap << ", bracketedPaste "
+             << m.bracketedPaste << "}";
 }
 
 std::ostream& operator<<(std::ostream& out, const ExitStatus& s) {
   if (s.timedOut) return out << "still running at the timeout";
   if (s.exited) return out << "exit status " << s.code;
-  if (s.signal != 0) return out << "killed by signal " << s.signal << " (" << strsignal(s.signal) << ")";
+  if (s.signal != 0)
+    return out << "killed by signal " << s.signal << " (" << strsignal(s.signal) << ")";
   return out << "not ended";
 }
 
@@ -233,34 +238,70 @@ void PtyTerminal::Write(std::string_view bytes) {
   }
 }
 
-void PtyTerminal::Type(std::string_view utf8Text) { Write(utf8Text); }
-void PtyTerminal::Enter() { Write("\r"); }
-void PtyTerminal::Esc() { Write("\x1b"); }
-void PtyTerminal::Tab() { Write("\t"); }
-void PtyTerminal::ShiftTab() { Write(Csi("Z")); }
-void PtyTerminal::Backspace() { Write("\x7f"); }
+void PtyTerminal::Type(std::string_view utf8Text) {
+  Write(utf8Text);
+}
+void PtyTerminal::Enter() {
+  Write("\r");
+}
+void PtyTerminal::Esc() {
+  Write("\x1b");
+}
+void PtyTerminal::Tab() {
+  Write("\t");
+}
+void PtyTerminal::ShiftTab() {
+  Write(Csi("Z"));
+}
+void PtyTerminal::Backspace() {
+  Write("\x7f");
+}
 void PtyTerminal::Ctrl(char letter) {
   const char code = static_cast<char>((letter | 0x20) - 'a' + 1);
   Write(std::string_view(&code, 1));
 }
-void PtyTerminal::Interrupt() { Write("\x03"); }
-void PtyTerminal::Alt(char letter) { Write(std::string("\x1b") + letter); }
+void PtyTerminal::Interrupt() {
+  Write("\x03");
+}
+void PtyTerminal::Alt(char letter) {
+  Write(std::string("\x1b") + letter);
+}
 
 void PtyTerminal::CursorKey(char final) {
-  const std::string sequence = Modes().applicationCursorKeys ? std::string("\x1bO") + final
-                                                              : Csi(std::string(1, final));
+  const std::string sequence =
+      Modes().applicationCursorKeys ? std::string("\x1bO") + final : Csi(std::string(1, final));
   Write(sequence);
 }
-void PtyTerminal::Up() { CursorKey('A'); }
-void PtyTerminal::Down() { CursorKey('B'); }
-void PtyTerminal::Right() { CursorKey('C'); }
-void PtyTerminal::Left() { CursorKey('D'); }
-void PtyTerminal::Home() { CursorKey('H'); }
-void PtyTerminal::End() { CursorKey('F'); }
-void PtyTerminal::Insert() { Write(Csi("2~")); }
-void PtyTerminal::Delete() { Write(Csi("3~")); }
-void PtyTerminal::PageUp() { Write(Csi("5~")); }
-void PtyTerminal::PageDown() { Write(Csi("6~")); }
+void PtyTerminal::Up() {
+  CursorKey('A');
+}
+void PtyTerminal::Down() {
+  CursorKey('B');
+}
+void PtyTerminal::Right() {
+  CursorKey('C');
+}
+void PtyTerminal::Left() {
+  CursorKey('D');
+}
+void PtyTerminal::Home() {
+  CursorKey('H');
+}
+void PtyTerminal::End() {
+  CursorKey('F');
+}
+void PtyTerminal::Insert() {
+  Write(Csi("2~"));
+}
+void PtyTerminal::Delete() {
+  Write(Csi("3~"));
+}
+void PtyTerminal::PageUp() {
+  Write(Csi("5~"));
+}
+void PtyTerminal::PageDown() {
+  Write(Csi("6~"));
+}
 
 void PtyTerminal::Function(int number) {
   static constexpr const char* kKeys[] = {"\x1bOP",   "\x1bOQ",   "\x1bOR",   "\x1bOS",
@@ -347,8 +388,12 @@ std::string PtyTerminal::Golden() const {
   return testing::ToGolden(cells);
 }
 
-std::string PtyTerminal::RowText(int row) const { return emulator_->RowText(row); }
-std::uint8_t PtyTerminal::Glyph(int column, int row) const { return emulator_->Glyph(column, row); }
+std::string PtyTerminal::RowText(int row) const {
+  return emulator_->RowText(row);
+}
+std::uint8_t PtyTerminal::Glyph(int column, int row) const {
+  return emulator_->Glyph(column, row);
+}
 std::uint8_t PtyTerminal::Attribute(int column, int row) const {
   return emulator_->Attribute(column, row);
 }
@@ -365,7 +410,9 @@ CursorState PtyTerminal::Cursor() const {
   return {position.col + 1, position.row + 1, Modes().cursorVisible};
 }
 
-TerminalModes PtyTerminal::Modes() const { return ScanModes(output_); }
+TerminalModes PtyTerminal::Modes() const {
+  return ScanModes(output_);
+}
 
 std::string_view PtyTerminal::StepOutput() const {
   return std::string_view(output_).substr(stepStart_);

@@ -63,7 +63,7 @@ std::ostream& operator<<(std::ostream& out, const TerminalModes& modes);
 struct ExitStatus {
   bool exited = false;  // ended by exit(); code holds its status
   int code = -1;
-  int signal = 0;       // ended by this signal
+  int signal = 0;         // ended by this signal
   bool timedOut = false;  // still running at the timeout (then killed)
   friend bool operator==(const ExitStatus&, const ExitStatus&) = default;
 };
@@ -94,10 +94,10 @@ class PtyTerminal {
   void Esc();
   void Tab();
   void ShiftTab();
-  void Backspace();                      // DEL, as xterm sends it
-  void Ctrl(char letter);                // Ctrl+A .. Ctrl+Z
-  void Interrupt();                      // Ctrl-C: the line discipline raises SIGINT
-  void Alt(char letter);                 // ESC, then the letter
+  void Backspace();        // DEL, as xterm sends it
+  void Ctrl(char letter);  // Ctrl+A .. Ctrl+Z
+  void Interrupt();        // Ctrl-C: the line discipline raises SIGINT
+  void Alt(char letter);   // ESC, then the letter
   void Up();
   void Down();
   void Left();

@@ -67,7 +67,9 @@ TEST(PtyTerminalTest, TracksModesFromTheOutputStream) {
   EXPECT_EQ(ScanModes("\x1b[?1049h\x1b[?1h\x1b=\x1b[?1002;1006h\x1b[?25l"), on);
   EXPECT_EQ(ScanModes("\x1b[?1000h\x1b[?1002h\x1b[?1002l").mouseReporting, true);
   EXPECT_EQ(ScanModes("\x1b[?1000;1002h\x1b[?1002;1000l"), TerminalModes{});
-  EXPECT_EQ(ScanModes("\x1b[?1049h\x1b[?25l\x1b" "c"), TerminalModes{});
+  EXPECT_EQ(ScanModes("\x1b[?1049h\x1b[?25l\x1b"
+                      "c"),
+            TerminalModes{});
 }
 
 TEST(PtyTerminalTest, WritesCursorKeysInTheModeTheProgramSet) {

@@ -40,7 +40,8 @@ struct Sampler {
   bool Shows(const std::string& token) {
     return terminal.WaitUntil([&] {
       const std::string row = KeyRow(terminal);
-      return row.size() >= token.size() && row.compare(row.size() - token.size(), token.size(), token) == 0;
+      return row.size() >= token.size() &&
+             row.compare(row.size() - token.size(), token.size(), token) == 0;
     });
   }
   PtyTerminal terminal;
@@ -140,18 +141,24 @@ TEST(TerminalBackendTest, MousePressDragAndReleaseReachTheDriverWithTheirCells) 
     });
   };
   terminal.MousePress(10, 5);
-  EXPECT_TRUE(mouseShows("column 10 row 5 buttons 1")) << terminal.RowText(console_sampler::kMouseRow);
+  EXPECT_TRUE(mouseShows("column 10 row 5 buttons 1"))
+      << terminal.RowText(console_sampler::kMouseRow);
   terminal.MouseDrag(20, 7);
-  EXPECT_TRUE(mouseShows("column 20 row 7 buttons 1")) << terminal.RowText(console_sampler::kMouseRow);
+  EXPECT_TRUE(mouseShows("column 20 row 7 buttons 1"))
+      << terminal.RowText(console_sampler::kMouseRow);
   terminal.MouseDrag(80, 25);
-  EXPECT_TRUE(mouseShows("column 80 row 25 buttons 1")) << terminal.RowText(console_sampler::kMouseRow);
+  EXPECT_TRUE(mouseShows("column 80 row 25 buttons 1"))
+      << terminal.RowText(console_sampler::kMouseRow);
   terminal.MouseRelease(80, 25);
-  EXPECT_TRUE(mouseShows("column 80 row 25 buttons 0")) << terminal.RowText(console_sampler::kMouseRow);
+  EXPECT_TRUE(mouseShows("column 80 row 25 buttons 0"))
+      << terminal.RowText(console_sampler::kMouseRow);
   terminal.MousePress(3, 4, MouseButton::Right);
-  EXPECT_TRUE(mouseShows("column 3 row 4 buttons 2")) << terminal.RowText(console_sampler::kMouseRow);
+  EXPECT_TRUE(mouseShows("column 3 row 4 buttons 2"))
+      << terminal.RowText(console_sampler::kMouseRow);
   terminal.MouseRelease(3, 4, MouseButton::Right);
   terminal.MousePress(4, 4, MouseButton::Middle);
-  EXPECT_TRUE(mouseShows("column 4 row 4 buttons 4")) << terminal.RowText(console_sampler::kMouseRow);
+  EXPECT_TRUE(mouseShows("column 4 row 4 buttons 4"))
+      << terminal.RowText(console_sampler::kMouseRow);
 }
 
 TEST(TerminalBackendTest, AQuickClickIsSeenPressedThenReleased) {
@@ -161,8 +168,8 @@ TEST(TerminalBackendTest, AQuickClickIsSeenPressedThenReleased) {
   // Press and release in one write: the program still sees the button go down.
   terminal.Write("\x1b[<0;30;9M\x1b[<0;30;9m");
   EXPECT_TRUE(terminal.WaitUntil([&] {
-    return terminal.RowText(console_sampler::kMouseRow).find("column 30 row 9 buttons 0 presses 1") !=
-           std::string::npos;
+    return terminal.RowText(console_sampler::kMouseRow)
+               .find("column 30 row 9 buttons 0 presses 1") != std::string::npos;
   })) << terminal.RowText(console_sampler::kMouseRow);
 }
 
@@ -179,9 +186,21 @@ TEST(TerminalBackendTest, TheTerminalIsGivenBackHoweverTheProgramEnds) {
   const EndCase cases[] = {
       {"Quit", kSampler, nullptr, [](PtyTerminal& t) { t.Type("q"); }, {true, 0, 0, false}},
       {"CtrlC", kSampler, nullptr, &PtyTerminal::Interrupt, {false, -1, SIGINT, false}},
-      {"SIGTERM", kSampler, nullptr, [](PtyTerminal& t) { t.Signal(SIGTERM); }, {false, -1, SIGTERM, false}},
-      {"SIGHUP", kSampler, nullptr, [](PtyTerminal& t) { t.Signal(SIGHUP); }, {false, -1, SIGHUP, false}},
-      {"SIGQUIT", kSampler, nullptr, [](PtyTerminal& t) { t.Signal(SIGQUIT); }, {false, -1, SIGQUIT, false}},
+      {"SIGTERM",
+       kSampler,
+       nullptr,
+       [](PtyTerminal& t) { t.Signal(SIGTERM); },
+       {false, -1, SIGTERM, false}},
+      {"SIGHUP",
+       kSampler,
+       nullptr,
+       [](PtyTerminal& t) { t.Signal(SIGHUP); },
+       {false, -1, SIGHUP, false}},
+      {"SIGQUIT",
+       kSampler,
+       nullptr,
+       [](PtyTerminal& t) { t.Signal(SIGQUIT); },
+       {false, -1, SIGQUIT, false}},
       {"Return", kProbe, "return", key, {true, 0, 0, false}},
       {"EndProgram", kProbe, "end", key, {true, 203, 0, false}},
       {"Exit", kProbe, "exit", key, {true, 4, 0, false}},
@@ -233,7 +252,8 @@ TEST(TerminalBackendTest, ATerminalWithoutColoursGivesTextModeSeven) {
   Sampler sampler(WithEnvironment("TERM", "vt100"));
   ASSERT_TRUE(sampler.ready);
   EXPECT_TRUE(sampler.terminal.ScreenContains("text mode 7   mouse no"));
-  EXPECT_NE(sampler.terminal.Output().find("\x1b[1;7m Console"), std::string::npos);  // bold, reverse
+  EXPECT_NE(sampler.terminal.Output().find("\x1b[1;7m Console"),
+            std::string::npos);  // bold, reverse
   EXPECT_EQ(sampler.terminal.Attribute(1, 1), 0x70);
   EXPECT_EQ(sampler.terminal.Attribute(2, 13), 0x07);  // black on black is shown normal
   sampler.terminal.Type("q");
@@ -279,7 +299,7 @@ TEST(TerminalBackendTest, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
   terminal.Resize(80, 24);
   ASSERT_TRUE(terminal.WaitForText("Console sampler"));
   terminal.Settle();
-  EXPECT_TRUE(terminal.ScreenContains("Keys:"));   // row 22
+  EXPECT_TRUE(terminal.ScreenContains("Keys:"));  // row 22
   EXPECT_EQ(terminal.Glyph(80, 24), 179);         // the box goes on below
   terminal.Resize(100, 30);
   ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Glyph(80, 25) == 217; }));
@@ -302,7 +322,8 @@ TEST(TerminalBackendTest, WithoutATerminalItSaysSoAndEndsWithStatusOne) {
   const int status = ::pclose(pipe);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(output, "console_sampler: needs a terminal: standard input and output must be a terminal\n");
+  EXPECT_EQ(output,
+            "console_sampler: needs a terminal: standard input and output must be a terminal\n");
 }
 
 TEST(TerminalBackendTest, AnUnusableTerminalTypeIsNamedInOneLineWithStatusOne) {

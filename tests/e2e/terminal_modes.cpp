@@ -8,20 +8,35 @@ namespace {
 
 void SetPrivateMode(TerminalModes& modes, long mode, bool on) {
   switch (mode) {
-    case 1: modes.applicationCursorKeys = on; break;
-    case 7: modes.autoWrap = on; break;
-    case 25: modes.cursorVisible = on; break;
+    case 1:
+      modes.applicationCursorKeys = on;
+      break;
+    case 7:
+      modes.autoWrap = on;
+      break;
+    case 25:
+      modes.cursorVisible = on;
+      break;
     case 47:
     case 1047:
-    case 1049: modes.alternateScreen = on; break;
+    case 1049:
+      modes.alternateScreen = on;
+      break;
     case 9:
     case 1000:
     case 1001:
     case 1002:
-    case 1003: modes.mouseReporting = on; break;
-    case 1006: modes.sgrMouse = on; break;
-    case 2004: modes.bracketedPaste = on; break;
-    default: break;
+    case 1003:
+      modes.mouseReporting = on;
+      break;
+    case 1006:
+      modes.sgrMouse = on;
+      break;
+    case 2004:
+      modes.bracketedPaste = on;
+      break;
+    default:
+      break;
   }
 }
 

@@ -70,6 +70,7 @@ TEST_P(FrameWriterChangeTest, WritesTheShortestBytes) {
   EXPECT_EQ(painted.writer.Frame(painted.screen), GetParam().bytes);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Changes, FrameWriterChangeTest,
     ::testing::Values(
@@ -80,12 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"NextRowSameColumn", {{10, 5, 'X', 0x07}, {10, 6, 'Y', 0x07}}, "\x1b[5;10HX\x1b[B\bY"},
         ChangeCase{"FarBackOnTheNextRow", {{60, 5, 'X', 0x07}, {2, 6, 'Y', 0x07}}, "\x1b[5;60HX\x1b[6;2HY"},
         ChangeCase{"ColourChangeNamesBothColours", {{10, 5, 'X', 0x1F}}, "\x1b[5;10H\x1b[97;44mX"},
-        ChangeCase{"GapInAnotherColourIsNotRewritten",
-                   {{10, 5, 'X', 0x1F}, {12, 5, 'Y', 0x1F}},
-                   "\x1b[5;10H\x1b[97;44mX\x1b[CY"},
+        ChangeCase{"GapInAnotherColourIsNotRewritten", {{10, 5, 'X', 0x1F}, {12, 5, 'Y', 0x1F}}, "\x1b[5;10H\x1b[97;44mX\x1b[CY"},
         ChangeCase{"OnlyTheColourChanges", {{10, 5, ' ', 0x40}}, "\x1b[5;10H\x1b[30;41m "},
         ChangeCase{"BlinkIsTheTerminalsBlink", {{10, 5, 'B', 0x8E}}, "\x1b[5;10H\x1b[5;93;40mB"}),
     [](const auto& test) { return std::string(test.param.name); });
+// clang-format on
 
 TEST(FrameWriterTest, AttributesOffResetTheRenditionInTheSameSequence) {
   Painted painted;
@@ -108,7 +108,8 @@ TEST_P(FrameWriterColourTest, MapsThePcColoursToTheTerminal) {
   profile.colours = GetParam().colours;
   Painted painted(profile);
   Put(painted.screen, 1, 2, 'A', GetParam().attribute);
-  EXPECT_EQ(painted.writer.Frame(painted.screen), std::string("\x1b[2H") + GetParam().sequence + "A");
+  EXPECT_EQ(painted.writer.Frame(painted.screen),
+            std::string("\x1b[2H") + GetParam().sequence + "A");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,7 +175,9 @@ TEST(FrameWriterTest, WithoutUtf8FramesUseTheLineDrawingSetAndTheRestAsciiStandI
   Painted painted(profile);
   const std::uint8_t row[] = {218, 196, 191, 'a', 130, 179, 1};
   for (int i = 0; i < 7; ++i) Put(painted.screen, i + 1, 2, row[i]);
-  EXPECT_EQ(painted.writer.Frame(painted.screen), "\x1b[2H\x0elqk\x0f" "ae\x0ex\x0fo");
+  EXPECT_EQ(painted.writer.Frame(painted.screen),
+            "\x1b[2H\x0elqk\x0f"
+            "ae\x0ex\x0fo");
 
   for (int code = 0; code < 256; ++code) {
     const auto& glyph = profile.glyphs[static_cast<std::uint8_t>(code)];

@@ -29,12 +29,18 @@ TEST(KeyMappingTest, NamedKeysBecomeExtendedKeys) {
 
 TEST(KeyMappingTest, TypedCharactersBecomeTheirCodePage437Codes) {
   const std::pair<char32_t, std::optional<KeyEvent>> cases[] = {
-      {U'a', KeyEvent{false, 'a'}},     {U'\r', KeyEvent{false, 13}},
-      {U'\t', KeyEvent{false, 9}},      {0x7F, KeyEvent{false, 8}},
-      {0x01, KeyEvent{false, 1}},       {0x1A, KeyEvent{false, 26}},
-      {0x1B, KeyEvent{false, 27}},      {U'\u00E9', KeyEvent{false, 130}},
-      {U'\u00A3', KeyEvent{false, 156}}, {U'\u2592', KeyEvent{false, 177}},
-      {0, KeyEvent{true, 3}},           {U'\u4E2D', std::nullopt},
+      {U'a', KeyEvent{false, 'a'}},
+      {U'\r', KeyEvent{false, 13}},
+      {U'\t', KeyEvent{false, 9}},
+      {0x7F, KeyEvent{false, 8}},
+      {0x01, KeyEvent{false, 1}},
+      {0x1A, KeyEvent{false, 26}},
+      {0x1B, KeyEvent{false, 27}},
+      {U'\u00E9', KeyEvent{false, 130}},
+      {U'\u00A3', KeyEvent{false, 156}},
+      {U'\u2592', KeyEvent{false, 177}},
+      {0, KeyEvent{true, 3}},
+      {U'\u4E2D', std::nullopt},
   };
   for (const auto& [ch, expected] : cases)
     EXPECT_EQ(console::MapTypedCharacter(ch), expected) << static_cast<unsigned>(ch);

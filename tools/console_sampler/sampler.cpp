@@ -15,7 +15,9 @@ using namespace console;
 constexpr int kKeyColumn = 9;
 constexpr int kKeyWidth = kColumns - kKeyColumn - 10;  // up to the box
 
-void Colours(std::uint8_t attribute) { TheScreen().SetAttribute(attribute); }
+void Colours(std::uint8_t attribute) {
+  TheScreen().SetAttribute(attribute);
+}
 
 void PutCell(int column, int row, std::uint8_t glyph, std::uint8_t attribute) {
   CellBuffer()[Screen::Offset(column, row)] = glyph;
@@ -69,7 +71,8 @@ void DrawBox() {
   for (int row = top; row <= bottom; ++row) {
     for (int column = left; column <= right; ++column) {
       std::uint8_t glyph = ' ';
-      const bool edgeRow = row == top || row == bottom, edgeColumn = column == left || column == right;
+      const bool edgeRow = row == top || row == bottom,
+                 edgeColumn = column == left || column == right;
       if (edgeRow && edgeColumn) {
         glyph = row == top ? (column == left ? 218 : 191) : (column == left ? 192 : 217);
       } else if (edgeRow) {
@@ -82,7 +85,8 @@ void DrawBox() {
   }
   const std::string label = "Box";
   for (std::size_t i = 0; i < label.size(); ++i)
-    PutCell(left + 3 + static_cast<int>(i), top + 1, static_cast<std::uint8_t>(label[i]), attribute);
+    PutCell(left + 3 + static_cast<int>(i), top + 1, static_cast<std::uint8_t>(label[i]),
+            attribute);
 }
 
 void ShowKeys(const std::string& echoed) {
@@ -112,8 +116,9 @@ void DrawScreen() {
   Colours(0x1F);
   MoveCursor(1, 1);
   ClearToLineEnd();
-  Text(2, 1, "Console sampler   text mode " + std::to_string(TextMode()) + "   mouse " +
-                 (MouseDriverInstalled() ? "yes" : "no") + "   q, or Esc twice: end");
+  Text(2, 1,
+       "Console sampler   text mode " + std::to_string(TextMode()) + "   mouse " +
+           (MouseDriverInstalled() ? "yes" : "no") + "   q, or Esc twice: end");
   DrawGlyphs();
   DrawColourPairs();
   DrawBox();

@@ -11,9 +11,9 @@ int RunOnTerminal(const std::function<int()>& body);
 
 // What the terminal backend has done so far in this process, for measurements.
 struct TerminalStatistics {
-  long frames = 0;      // frames written (each a non-empty write of changes)
-  long bytes = 0;       // bytes written by frames
-  long idleWaits = 0;   // waits for input that found nothing at first (wake-ups)
+  long frames = 0;     // frames written (each a non-empty write of changes)
+  long bytes = 0;      // bytes written by frames
+  long idleWaits = 0;  // waits for input that found nothing at first (wake-ups)
 };
 TerminalStatistics CurrentTerminalStatistics();
 
