@@ -197,14 +197,20 @@ void MeasureBurst() {
   terminal.Write(keys);
   const bool shown = terminal.WaitForText(std::to_string(kKeys) + " keys");
   const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  terminal.Settle(milliseconds(100));
+  terminal.Settle(milliseconds(300));
+  // Esc alone: ncurses waits for the rest of a sequence that never comes.
+  const auto escStart = Clock::now();
+  terminal.Esc();
+  terminal.WaitForText(std::to_string(kKeys + 1) + " keys");
+  const double escMs = std::chrono::duration<double, std::milli>(Clock::now() - escStart).count();
   terminal.Type("q");
   terminal.WaitForExit();
   long frames = -1;
   std::ifstream(report) >> frames;
   std::remove(report.c_str());
   std::printf("burst of %d keys: %ld frames (target <= 3), %s after %.1f ms (target 50 ms)\n",
-              kKeys, frames, shown ? "settled" : "NOT shown", elapsed);
+              kKeys, frames - 1, shown ? "settled" : "NOT shown", elapsed);  // less the Esc's
+  std::printf("Esc alone answered after %.1f ms (target about 25 ms)\n", escMs);
 }
 
 }  // namespace

@@ -72,6 +72,30 @@ TEST(TerminalBackendTest, TheSamplerLooksOnTheTerminalAsItDoesHeadless) {
   EXPECT_EQ(cursor.row, session.Screen().CursorRow());
 }
 
+TEST(TerminalBackendTest, AfterKeysAndAClickTheTerminalStillShowsTheHeadlessScreen) {
+  Sampler sampler;
+  ASSERT_TRUE(sampler.ready);
+  PtyTerminal& terminal = sampler.terminal;
+  terminal.Type("a");
+  terminal.Up();
+  ASSERT_TRUE(sampler.Shows("97 0+72"));
+  terminal.MousePress(10, 5);
+  terminal.MouseRelease(10, 5);
+  ASSERT_TRUE(terminal.WaitUntil([&] {
+    return terminal.RowText(console_sampler::kMouseRow).find("buttons 0 presses 1") !=
+           std::string::npos;
+  }));
+  terminal.Settle();
+
+  pulldown::testing::HeadlessSession session;
+  session.Script().SetMouseInstalled(true);
+  session.Script().Key('a').Extended(72).MouseAt(10, 5, 1).MouseAt(10, 5, 0);
+  session.Run(console_sampler::Run);
+  const std::string difference = pulldown::testing::DescribeDifference(
+      pulldown::testing::ToGolden(session.Screen()), terminal.Golden());
+  EXPECT_TRUE(difference.empty()) << difference;
+}
+
 struct KeyCase {
   const char* name;
   std::function<void(PtyTerminal&)> press;
