@@ -311,6 +311,11 @@ void TerminalBackend::WaitForInput(int milliseconds) {
   pollfd descriptors[2] = {{STDIN_FILENO, POLLIN, 0},
                            {terminal_signals::WakeDescriptor(), POLLIN, 0}};
   ::poll(descriptors, 2, milliseconds);
+  // A terminal that has gone away (with the hang-up signal ignored) never sends a key again:
+  // waiting on it would spin.
+  if ((descriptors[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    EndProgram(1, std::string(program_invocation_short_name) + ": the terminal has gone away");
+  }
 }
 
 bool TerminalBackend::ReadAvailable() {

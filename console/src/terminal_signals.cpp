@@ -109,11 +109,14 @@ void OnExit() {
 }
 
 void Handle(int sig, void (*handler)(int)) {
+  sigaction(sig, nullptr, &previous[sig]);
+  // A signal the program was started with ignored (nohup, a background job) stays ignored.
+  if (previous[sig].sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(sig, &action, &previous[sig]);
+  sigaction(sig, &action, nullptr);
 }
 
 std::size_t Store(char* buffer, const std::string& sequence) {

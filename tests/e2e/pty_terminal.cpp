@@ -226,6 +226,7 @@ PtyTerminal::~PtyTerminal() {
 
 void PtyTerminal::Write(std::string_view bytes) {
   stepStart_ = output_.size();
+  if (master_ < 0) return;
   while (!bytes.empty()) {
     const ssize_t n = ::write(master_, bytes.data(), bytes.size());
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
@@ -419,6 +420,7 @@ std::string_view PtyTerminal::StepOutput() const {
 }
 
 void PtyTerminal::Resize(int columns, int rows) {
+  if (master_ < 0) return;
   struct winsize size {};
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);
@@ -430,6 +432,13 @@ void PtyTerminal::Resize(int columns, int rows) {
 void PtyTerminal::Signal(int signal) {
   stepStart_ = output_.size();
   if (pid_ > 0 && !status_) ::kill(pid_, signal);
+}
+
+void PtyTerminal::HangUp() {
+  if (master_ < 0) return;
+  ::close(master_);
+  master_ = -1;
+  outputClosed_ = true;
 }
 
 void PtyTerminal::Reap(bool block) {
@@ -457,6 +466,7 @@ bool PtyTerminal::Running() {
 
 struct termios PtyTerminal::LineSettings() const {
   struct termios settings {};
+  if (master_ < 0) return settings;
   tcgetattr(master_, &settings);
   return settings;
 }

@@ -144,6 +144,9 @@ class PtyTerminal {
   // Resizes the terminal (the program gets SIGWINCH).
   void Resize(int columns, int rows);
   void Signal(int signal);
+  // Closes the terminal as a closed terminal window does: the program gets SIGHUP, and its
+  // reads and writes fail. No output is read after this.
+  void HangUp();
   bool Running();
   pid_t Pid() const { return pid_; }
   // The line settings of the terminal, as the program sees them.

@@ -364,4 +364,20 @@ TEST(TerminalBackendTest, AnUnusableTerminalTypeIsNamedInOneLineWithStatusOne) {
   }
 }
 
+TEST(TerminalBackendTest, SignalsIgnoredAtTheStartStayIgnored) {
+  // A shell starts a background job with Ctrl-C ignored; nohup ignores the hang-up.
+  TerminalOptions options;
+  options.arguments = {"-c", std::string("trap '' INT HUP; exec ") + kSampler};
+  PtyTerminal terminal("/bin/sh", options);
+  ASSERT_TRUE(terminal.WaitForText("Keys:"));
+  terminal.Settle();
+  terminal.Interrupt();
+  terminal.Type("a");
+  ASSERT_TRUE(terminal.WaitUntil([&] { return KeyRow(terminal) == "97"; })) << KeyRow(terminal);
+  EXPECT_TRUE(terminal.Running());
+  // With the terminal gone it ends instead of waiting for a key that cannot come.
+  terminal.HangUp();
+  EXPECT_EQ(terminal.WaitForExit(), (ExitStatus{true, 1, 0, false}));
+}
+
 }  // namespace
