@@ -172,7 +172,8 @@ class TerminalBackend final : public Backend {
 };
 
 bool TerminalBackend::Start(std::string& error) {
-  std::setlocale(LC_ALL, "");
+  // Only the character type: number formats and the rest stay as the program had them.
+  std::setlocale(LC_CTYPE, "");
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   struct termios saved {};
   tcgetattr(STDIN_FILENO, &saved);
