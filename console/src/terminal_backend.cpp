@@ -161,6 +161,12 @@ class TerminalBackend final : public Backend {
   bool bellPending_ = false;
   bool hasMouse_ = false;
   bool sgrMouse_ = false;
+  bool mouseEnabled_ = false;
+  std::string mouseOn_;
+  // What giving the terminal back writes and sets, and what taking it again after a stop does.
+  struct termios saved_ {
+  }, program_{};
+  std::string reset_, reenter_;
   int textMode_ = 3;
   std::deque<Event> events_;
   MouseState mouse_{};
@@ -261,24 +267,23 @@ bool TerminalBackend::Start(std::string& error) {
   resize_term(rows, columns);
   writer_.emplace(profile, columns, rows);
 
-  std::string mouseOn, mouseOff;
+  std::string mouseOff;
   if (hasMouse_) {
     // Presses, releases, and motion while a button is held: drags.
-    mouseOn = sgrMouse_ ? "\x1b[?1000h\x1b[?1002h\x1b[?1006h" : "\x1b[?1000h\x1b[?1002h";
+    mouseOn_ = sgrMouse_ ? "\x1b[?1000h\x1b[?1002h\x1b[?1006h" : "\x1b[?1000h\x1b[?1002h";
     mouseOff = sgrMouse_ ? "\x1b[?1006l\x1b[?1002l\x1b[?1000l" : "\x1b[?1002l\x1b[?1000l";
-    WriteOut(mouseOn);
   }
   const std::string enterScreen = Capability("smcup"), leaveScreen = Capability("rmcup");
-  std::string reset = Capability("sgr0");
-  if (reset.empty()) reset = "\x1b[m";
-  reset += lineDrawingOff + mouseOff + WithParameter(cursorStyle, 0) + Capability("cnorm") +
-           Capability("rmkx");
+  reset_ = Capability("sgr0");
+  if (reset_.empty()) reset_ = "\x1b[m";
+  reset_ += lineDrawingOff + mouseOff + WithParameter(cursorStyle, 0) + Capability("cnorm") +
+            Capability("rmkx");
   // Without an alternate screen, the shell goes on below what the program left.
-  reset += leaveScreen.empty() ? "\x1b[999;1H\r\n" : leaveScreen;
-  const std::string reenter = enterScreen + Capability("smkx") + Capability("enacs") + mouseOn;
-  struct termios program {};
-  tcgetattr(STDIN_FILENO, &program);
-  terminal_signals::Arm(saved, reset, program, reenter);
+  reset_ += leaveScreen.empty() ? "\x1b[999;1H\r\n" : leaveScreen;
+  reenter_ = enterScreen + Capability("smkx") + Capability("enacs");
+  saved_ = saved;
+  tcgetattr(STDIN_FILENO, &program_);
+  terminal_signals::Arm(saved_, reset_, program_, reenter_);
   return true;
 }
 
@@ -472,6 +477,13 @@ KeyEvent TerminalBackend::WaitKey() {
 }
 
 MouseState TerminalBackend::PollMouse() {
+  // Reports are asked for only once the program polls the mouse: a keyboard-only program
+  // leaves the terminal's own mouse selection alone.
+  if (hasMouse_ && !mouseEnabled_) {
+    mouseEnabled_ = true;
+    WriteOut(mouseOn_);
+    terminal_signals::Arm(saved_, reset_, program_, reenter_ + mouseOn_);
+  }
   mouseSkippedOnce_ = false;
   if (events_.empty() && !ReadAvailable()) {
     Flush();

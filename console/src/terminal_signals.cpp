@@ -146,12 +146,15 @@ void Install() {
 
 void Arm(const struct termios& saved, const std::string& reset, const struct termios& program,
          const std::string& reenter) {
-  armed = 0;
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
   savedSettings = saved;
   programSettings = program;
   resetLength = Store(resetSequence, reset);
   reenterLength = Store(reenterSequence, reenter);
   armed = 1;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void Restore() {

@@ -6,19 +6,20 @@
 
 namespace console::terminal_signals {
 
-// Giving the terminal back on every way out. Arm() stores what the restore writes and installs
-// the handlers: SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash signals (SIGSEGV, SIGABRT,
-// SIGBUS, SIGFPE, SIGILL) give the terminal back and then end the program by the same signal
-// with its default action, so a shell sees the status it expects; SIGTSTP gives it back, stops,
-// and on continuing takes the terminal again and asks for a repaint; an uncaught exception and
-// exit() give it back too. The handlers use only write(2), tcsetattr(3) and signal calls.
+// Giving the terminal back on every way out. Install() sets up the handlers and Arm() stores
+// what they write and set: SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash signals (SIGSEGV,
+// SIGABRT, SIGBUS, SIGFPE, SIGILL) give the terminal back and then end the program by the same
+// signal with its default action, so a shell sees the status it expects; SIGTSTP gives it back,
+// stops, and on continuing takes the terminal again and asks for a repaint; an uncaught exception
+// and exit() give it back too. The handlers use only write(2), tcsetattr(3) and signal calls. A
+// signal ignored when the program started stays ignored.
 //
 // SIGWINCH only raises a flag. Both it and a resume wake a poll on WakeDescriptor().
 
 // Installs the handlers; call before the terminal library starts, so it installs none of its own.
 void Install();
-// Stores the restore: `reset` written to the terminal, then the line settings `saved`; and
-// what taking the terminal again after a stop writes (`reenter`) and sets (`program`).
+// Stores (or replaces) the restore: `reset` written to the terminal, then the line settings
+// `saved`; and what taking the terminal again after a stop writes (`reenter`) and sets (`program`).
 void Arm(const struct termios& saved, const std::string& reset, const struct termios& program,
          const std::string& reenter);
 // Gives the terminal back now, once; later calls and the handlers then do nothing.

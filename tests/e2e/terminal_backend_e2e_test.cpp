@@ -380,4 +380,15 @@ TEST(TerminalBackendTest, SignalsIgnoredAtTheStartStayIgnored) {
   EXPECT_EQ(terminal.WaitForExit(), (ExitStatus{true, 1, 0, false}));
 }
 
+TEST(TerminalBackendTest, MouseReportsAreAskedForOnlyByAProgramThatPollsTheMouse) {
+  PtyTerminal keyboardOnly(kProbe);
+  ASSERT_TRUE(keyboardOnly.WaitForText("probe ready"));
+  keyboardOnly.Settle();
+  EXPECT_FALSE(keyboardOnly.Modes().mouseReporting);
+  Sampler sampler;
+  ASSERT_TRUE(sampler.ready);
+  EXPECT_TRUE(sampler.terminal.Modes().mouseReporting);
+  EXPECT_TRUE(sampler.terminal.Modes().sgrMouse);
+}
+
 }  // namespace
