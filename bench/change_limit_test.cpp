@@ -1,0 +1,74 @@
+#include "change_limit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pulldown::bench {
+namespace {
+
+struct Cell {
+  int column, row;
+  std::string glyph;
+  std::uint8_t attribute;
+};
+
+// A blank light grey on black screen with the cursor at a place not known.
+ShownScreen Blank() {
+  ShownScreen screen;
+  for (ShownCell& cell : screen.cells) cell = {" ", 0x07};
+  return screen;
+}
+
+ShownScreen With(ShownScreen screen, std::initializer_list<Cell> cells) {
+  for (const Cell& c : cells)
+    screen.cells[static_cast<std::size_t>((c.row - 1) * 80 + c.column - 1)] = {c.glyph, c.attribute};
+  return screen;
+}
+
+struct Case {
+  const char* what;
+  std::initializer_list<Cell> after;
+  std::size_t limit;
+};
+
+TEST(ChangeLimit, CountsMovesColoursAndGlyphs) {
+  const Case cases[] = {
+      {"nothing changes", {}, 0},
+      // ESC[5;10H, ESC[93;44m, x
+      {"one cell", {{10, 5, "x", 0x1E}}, 7 + 8 + 1},
+      {"a run needs one move", {{10, 5, "x", 0x1E}, {11, 5, "y", 0x1E}}, 7 + 8 + 2},
+      // the unchanged blank between is rewritten (1 byte) rather than skipped (ESC[C)
+      {"a gap the pen can rewrite", {{10, 5, "x", 0x07}, {12, 5, "y", 0x07}}, 7 + 8 + 1 + 1 + 1},
+      // ESC[C past the blank, which the pen for 0x1E would not show as it is
+      {"a gap in other colours", {{10, 5, "x", 0x1E}, {12, 5, "y", 0x1E}}, 7 + 8 + 1 + 3 + 1},
+      // only the text colour changes: ESC[31m
+      {"one colour changes", {{10, 5, "x", 0x1E}, {11, 5, "y", 0x14}}, 7 + 8 + 1 + 5 + 1},
+      {"a blank shows only its background", {{10, 5, " ", 0x0E}}, 0},
+      {"glyphs cost their UTF-8 bytes", {{1, 1, "─", 0x07}}, 3 + 8 + 3},
+      // ESC[3;5H then, to the next row, ESC[B and a backspace rather than ESC[4;5H
+      {"relative moves", {{5, 3, "a", 0x07}, {5, 4, "b", 0x07}}, 6 + 8 + 1 + 3 + 1 + 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ChangeLimit(Blank(), With(Blank(), c.after)), c.limit) << c.what;
+}
+
+TEST(ChangeLimit, ErasingBlanksWhenAllowed) {
+  ShownScreen text = Blank();
+  for (int column = 1; column <= 80; ++column) text = With(text, {{column, 3, "x", 0x07}});
+  ShownScreen cleared = Blank();
+  for (int column = 1; column <= 80; ++column) cleared = With(cleared, {{column, 3, " ", 0x10}});
+  // ESC[3H ESC[37;44m, then 80 blanks or ESC[K
+  EXPECT_EQ(ChangeLimit(text, cleared), 4 + 8 + 80u);
+  EXPECT_EQ(ChangeLimit(text, cleared, Erasing::Allowed), 4 + 8 + 3u);
+}
+
+TEST(ChangeLimit, StartsFromTheCursorShownBefore) {
+  ShownScreen before = Blank();
+  before.cursorColumn = 9;
+  before.cursorRow = 5;
+  // ESC[C instead of ESC[5;10H
+  EXPECT_EQ(ChangeLimit(before, With(before, {{10, 5, "x", 0x1E}})), 3 + 8 + 1u);
+}
+
+}  // namespace
+}  // namespace pulldown::bench
