@@ -185,6 +185,25 @@ TEST(TerminalBackendTest, MousePressDragAndReleaseReachTheDriverWithTheirCells) 
       << terminal.RowText(console_sampler::kMouseRow);
 }
 
+TEST(TerminalBackendTest, MousePositionsBeyondTheScreenClampToItsEdge) {
+  TerminalOptions options;
+  options.columns = 100;
+  options.rows = 30;
+  Sampler sampler(options);
+  ASSERT_TRUE(sampler.ready);
+  PtyTerminal& terminal = sampler.terminal;
+  terminal.MousePress(95, 28);
+  EXPECT_TRUE(terminal.WaitUntil([&] {
+    return terminal.RowText(console_sampler::kMouseRow).find("column 80 row 25 buttons 1") !=
+           std::string::npos;
+  })) << terminal.RowText(console_sampler::kMouseRow);
+  terminal.MouseDrag(90, 3);
+  EXPECT_TRUE(terminal.WaitUntil([&] {
+    return terminal.RowText(console_sampler::kMouseRow).find("column 80 row 3 buttons 1") !=
+           std::string::npos;
+  })) << terminal.RowText(console_sampler::kMouseRow);
+}
+
 TEST(TerminalBackendTest, AQuickClickIsSeenPressedThenReleased) {
   Sampler sampler;
   ASSERT_TRUE(sampler.ready);
