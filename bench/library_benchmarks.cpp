@@ -136,7 +136,7 @@ void PresentHighlightMove(benchmark::State& state) {
     bytes = frame.size();
     benchmark::DoNotOptimize(frame.data());
   }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  state.SetLabel(std::to_string(bytes) + " bytes");
 }
 BENCHMARK(PresentHighlightMove)->Name("highlight move, presented")->ComputeStatistics("min", Fastest);
 
@@ -150,7 +150,7 @@ void PresentFirstFrame(benchmark::State& state) {
     bytes = frame.size();
     benchmark::DoNotOptimize(frame.data());
   }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  state.SetLabel(std::to_string(bytes) + " bytes");
 }
 BENCHMARK(PresentFirstFrame)->Name("first frame, presented")->ComputeStatistics("min", Fastest);
 
