@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -68,6 +69,20 @@ void PlainCopyOfTheScreen(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kScreenImageBytes);
 }
 BENCHMARK(PlainCopyOfTheScreen)->Name("plain copy, screen to save slot")->ComputeStatistics("min", Fastest);
+
+// Both copies of a save and a restore, without the library around them.
+void PlainCopiesThereAndBack(benchmark::State& state) {
+  MenudemoScreen screen;
+  std::uint8_t* cells = console::CellBuffer();
+  for (auto _ : state) {
+    std::memcpy(SaveStack, cells, kScreenImageBytes);
+    benchmark::ClobberMemory();
+    std::memcpy(cells, SaveStack, kScreenImageBytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 2 * kScreenImageBytes);
+}
+BENCHMARK(PlainCopiesThereAndBack)->Name("plain copies, screen to slot and back")->ComputeStatistics("min", Fastest);
 
 void SaveAndRestore(benchmark::State& state) {
   MenudemoScreen screen;
@@ -154,6 +169,38 @@ void PresentFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(PresentFirstFrame)->Name("first frame, presented")->ComputeStatistics("min", Fastest);
 
+// SaveScreen + RestoreScreen and a plain copy timed in alternating batches, so both see the same
+// load on a shared machine; the fastest batch of each, in nanoseconds per operation.
+struct Interleaved {
+  double pair = 0, copy = 0;
+};
+
+Interleaved TimeInterleaved() {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kBatches = 2000, kPerBatch = 64;
+  MenudemoScreen screen;
+  std::array<std::uint8_t, kScreenImageBytes> from{}, to{};
+  double bestPair = 1e300, bestCopy = 1e300;
+  for (int batch = 0; batch < kBatches; ++batch) {
+    auto start = Clock::now();
+    for (int i = 0; i < kPerBatch; ++i) {
+      SaveScreen();
+      RestoreScreen();
+      benchmark::ClobberMemory();
+    }
+    bestPair = std::min(bestPair, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+    start = Clock::now();
+    for (int i = 0; i < kPerBatch; ++i) {
+      benchmark::DoNotOptimize(from.data());
+      std::memcpy(to.data(), from.data(), kScreenImageBytes);
+      benchmark::DoNotOptimize(to.data());
+      benchmark::ClobberMemory();
+    }
+    bestCopy = std::min(bestCopy, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+  }
+  return {bestPair / kPerBatch, bestCopy / kPerBatch};
+}
+
 // Prints the usual table, then the targets that compare one benchmark with another.
 class TargetReporter : public benchmark::ConsoleReporter {
  public:
@@ -169,20 +216,14 @@ class TargetReporter : public benchmark::ConsoleReporter {
     }
   }
 
-  void PrintTargets() const {
-    const auto pair = nanoseconds_.find("SaveScreen + RestoreScreen");
-    if (pair == nanoseconds_.end()) return;
-    GetOutputStream() << "\n";
-    for (const char* reference : {"plain 4000-byte copy", "plain copy, screen to save slot"}) {
-      const auto copy = nanoseconds_.find(reference);
-      if (copy == nanoseconds_.end()) continue;
-      const double ratio = pair->second / copy->second;
-      char line[160];
-      std::snprintf(line, sizeof line, "SaveScreen + RestoreScreen / %-32s %6.2fx   target <= 2x   %s\n",
-                    reference, ratio, ratio <= 2.0 ? "met" : "MISSED");
-      GetOutputStream() << line;
-    }
-    GetOutputStream() << std::flush;
+  void PrintTargets(const Interleaved& interleaved) const {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "\nInterleaved batches: SaveScreen + RestoreScreen %.1f ns, plain 4000-byte copy %.1f ns\n"
+                  "SaveScreen + RestoreScreen / plain copy %6.2fx   target <= 2x   %s\n",
+                  interleaved.pair, interleaved.copy, interleaved.pair / interleaved.copy,
+                  interleaved.pair <= 2 * interleaved.copy ? "met" : "MISSED");
+    GetOutputStream() << line << std::flush;
   }
 
  private:
@@ -213,11 +254,17 @@ int main(int argc, char** argv) {
   if (plainFormat) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The interleaved timings as two more rows, for readers of the CSV.
+    const pulldown::bench::Interleaved interleaved = pulldown::bench::TimeInterleaved();
+    std::printf("\"SaveScreen + RestoreScreen, interleaved_min\",1,%g,%g,ns,,,,,\n", interleaved.pair,
+                interleaved.pair);
+    std::printf("\"plain 4000-byte copy, interleaved_min\",1,%g,%g,ns,,,,,\n", interleaved.copy,
+                interleaved.copy);
     return 0;
   }
   pulldown::bench::TargetReporter reporter(isatty(STDOUT_FILENO) != 0);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  reporter.PrintTargets();
+  reporter.PrintTargets(pulldown::bench::TimeInterleaved());
   return 0;
 }

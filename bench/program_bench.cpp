@@ -253,15 +253,27 @@ void PrintTargets(const Figures& p, const Figures& d, const std::map<std::string
             AtMost(p.Median("mouse press on Disk/settle"), 2), 2);
   table.Row("peak memory (MiB)", p.Median("peak memory kB") / 1024, d.Median("peak memory kB") / 1024,
             "<= 3", AtMost(p.Median("peak memory kB") / 1024, 3), 2);
-  const auto copy = micro.find("plain 4000-byte copy");
-  const auto pair = micro.find("SaveScreen + RestoreScreen");
+  // Timed in alternating batches when the micro-benchmarks offer that, else run by run.
+  auto copy = micro.find("plain 4000-byte copy, interleaved");
+  auto pair = micro.find("SaveScreen + RestoreScreen, interleaved");
+  if (copy == micro.end() || pair == micro.end()) {
+    copy = micro.find("plain 4000-byte copy");
+    pair = micro.find("SaveScreen + RestoreScreen");
+  }
   if (copy != micro.end() && pair != micro.end()) {
-    table.Row("SaveScreen + RestoreScreen (ns)", pair->second, NAN, "", std::nullopt, 1);
-    table.Row("  / plain 4000-byte copy", pair->second / copy->second, NAN, "<= 2 x",
+    table.Row(pair->first + " (ns)", pair->second, NAN, "", std::nullopt, 1);
+    table.Row(copy->first + " (ns)", copy->second, NAN, "", std::nullopt, 1);
+    table.Row("  SaveScreen + RestoreScreen / plain copy", pair->second / copy->second, NAN, "<= 2 x",
               AtMost(pair->second / copy->second, 2), 2);
+    // The pair copies the screen twice, there and back; this is the library's own share.
+    const auto both = micro.find("plain copies, screen to slot and back");
+    const auto library = micro.find("SaveScreen + RestoreScreen");
+    if (both != micro.end() && library != micro.end())
+      table.Row("  ... / the same two copies, plain", library->second / both->second, NAN, "",
+                std::nullopt, 2);
   }
   for (const auto& [name, ns] : micro)
-    if (name != "plain 4000-byte copy" && name != "SaveScreen + RestoreScreen")
+    if ((copy == micro.end() || name != copy->first) && (pair == micro.end() || name != pair->first))
       table.Row(name + " (ns)", ns, NAN, "", std::nullopt, 1);
   std::printf("\n%d target%s missed\n", table.Missed(), table.Missed() == 1 ? "" : "s");
 }
