@@ -3,7 +3,10 @@
 
 #include "menudemo2/menudemo2.h"
 
+#include "common/menu_setup.h"
 #include "common/popup_lists.h"
+#include "common/program_loop.h"
+#include "common/result_window.h"
 #include "console/console.h"
 #include "pulldown/operations.h"
 
@@ -16,6 +19,10 @@ using demos::BuildPopup2;
 using demos::BuildPopup3;
 using demos::BuildPopup4;
 using demos::BuildPopup5;
+using demos::FillSubMenu;
+using demos::ShowResult;
+using demos::StoreTitles;
+using demos::WaitForEnter;
 
 Boolean ReturnChosen;
 
@@ -26,94 +33,22 @@ void SetupMenus() {
   BarFore = 7;
   MenuBack = 1;
   TitleColor = 14;
-  MenuCount = 4;
-  TitleHotKeys[1] = 'E';
-  TitleHotKeys[2] = 'D';
-  TitleHotKeys[3] = 'G';
-  TitleHotKeys[4] = 'P';
-  TitleTexts[1] = "dit";
-  TitleTexts[2] = "isk";
-  TitleTexts[3] = "raph";
-  TitleTexts[4] = "ortfolio";
-  TitleColumns[1] = 10;
-  TitleColumns[2] = 25;
-  TitleColumns[3] = 42;
-  TitleColumns[4] = 58;
-  ProgramTitle = "Pulldown Menu Demo";
-  BannerAlign = 'c';
-}
-
-SubMenu& NewSubMenu(int title, Integer count, Integer width) {
-  SubMenus[title] = Obtain<SubMenu>();
-  SubMenu& menu = *SubMenus[title];
-  menu.Count = count;
-  menu.Width = width;
-  return menu;
+  StoreTitles("Pulldown Menu Demo");
 }
 
 // The records stay allocated for the whole run.
 void SetupSubMenus() {
-  SubMenu& edit = NewSubMenu(1, 3, 8);
-  edit.HotKeys[1] = '1';
-  edit.HotKeys[2] = '2';
-  edit.HotKeys[3] = '3';
-  edit.Items[1] = " Item 1";
-  edit.Items[2] = " Item 2";
-  edit.Items[3] = " Item 3";
-
-  SubMenu& disk = NewSubMenu(2, 3, 8);
-  disk.HotKeys[1] = 'A';
-  disk.HotKeys[2] = 'B';
-  disk.HotKeys[3] = 'Q';
-  disk.Items[1] = " Item 1";
-  disk.Items[2] = " Item 2";
-  disk.Items[3] = "uit";
-
-  SubMenu& graph = NewSubMenu(3, 3, 20);
-  graph.HotKeys[1] = 'P';
-  graph.HotKeys[2] = 'G';
-  graph.HotKeys[3] = 'C';
-  graph.Items[1] = "lot a single file";
-  graph.Items[2] = "raph multiple files";
-  graph.Items[3] = "ompare two files";
-
-  SubMenu& portfolio = NewSubMenu(4, 2, 16);
-  portfolio.HotKeys[1] = 'E';
-  portfolio.HotKeys[2] = 'P';
-  portfolio.Items[1] = "dit Portfolio";
-  portfolio.Items[2] = "ortfolio Report";
-}
-
-void WaitForEnter() {
-  do {
-    LastKey = console::ReadKeyCode();
-  } while (LastKey != 13);
-}
-
-// Reports the title, entry and pop-up entry chosen, and waits for Enter.
-void ShowResult(Integer WinFore, Integer WinBack, Integer FrameFore, Integer TitleFore) {
-  if (MousePresent()) HideMouse();
-  OpenWindow(15, 9, 65, 20, WinFore, WinBack, FrameFore, TitleFore, 'C', "Result");
-  console::MoveCursor(5, 2);
-  console::WriteText("You selected Pulldown Menu ");
-  console::WriteNumber(CurMenu);
-  console::MoveCursor(5, 4);
-  console::WriteText("Sub Menu Entry Number ");
-  console::WriteNumber(SubChoice);
-  console::MoveCursor(5, 6);
-  console::WriteText("You then selected PopUp Menu Entry Number ");
-  console::WriteNumber(PopChoice);
-  console::NewLine();
-  console::MoveCursor(15, 11);
-  console::WriteText("Hit Enter to continue ...");
-  console::NewLine();
-  WaitForEnter();
-  CloseWindow();
-  if (MousePresent()) ShowMouse();
+  FillSubMenu(1, 8, {{'1', " Item 1"}, {'2', " Item 2"}, {'3', " Item 3"}});
+  FillSubMenu(2, 8, {{'A', " Item 1"}, {'B', " Item 2"}, {'Q', "uit"}});
+  FillSubMenu(
+      3, 20, {{'P', "lot a single file"}, {'G', "raph multiple files"}, {'C', "ompare two files"}});
+  FillSubMenu(4, 16, {{'E', "dit Portfolio"}, {'P', "ortfolio Report"}});
 }
 
 // The usual pop-up: entries at column 33 from row 12, 13 wide, 5 shown.
-void ShowPopup(int list) { PopupMenu(33, 12, 13, 5, PopupLists[list]); }
+void ShowPopup(int list) {
+  PopupMenu(33, 12, 13, 5, PopupLists[list]);
+}
 
 // Entries 1 and 2 report the choice and bring the pop-up back; entry 3 returns to the menu.
 void RepeatingPopup() {
@@ -209,27 +144,6 @@ void ActOnChoice() {
   }
 }
 
-// One pass of the main loop's input step: a key if one is waiting, else the mouse.
-void HandleInput() {
-  if (console::KeyWaiting()) {
-    LastKey = console::ReadKeyCode();
-    if (LastKey != 0) {
-      MenuKey(LastKey);
-    } else {
-      MenuExtendedKey(console::ReadKeyCode());
-    }
-  } else if (MousePresent()) {
-    MouseRegs[1] = 3;
-    MouseRegs[2] = 0;
-    MouseCall(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
-    if (MouseRegs[2] != 0 && !PulldownOpen) {
-      MenuBarMouse(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
-    } else {
-      PulldownMouse(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
-    }
-  }
-}
-
 }  // namespace
 
 int Run() {
@@ -240,7 +154,7 @@ int Run() {
   MouseInit();
 
   do {
-    HandleInput();
+    demos::HandleInput();
     if (SelectionMade) {
       PulldownOpen = false;
       SelectionMade = false;

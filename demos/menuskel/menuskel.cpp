@@ -3,7 +3,9 @@
 
 #include "menuskel/menuskel.h"
 
+#include "common/menu_setup.h"
 #include "common/popup_lists.h"
+#include "common/program_loop.h"
 #include "console/console.h"
 #include "pulldown/operations.h"
 
@@ -14,6 +16,9 @@ using namespace pulldown;
 using demos::BuildPopup1;
 using demos::BuildPopup4;
 using demos::BuildPopup5;
+using demos::FillSubMenu;
+using demos::StoreTitles;
+using demos::WaitForEnter;
 
 constexpr const char* kCaseStatement =
     "With this information and a CASE statement you can now run your application.";
@@ -22,68 +27,16 @@ Boolean ReturnChosen;
 
 // The basic edition chooses its own colours.
 void SetupMenus() {
-  MenuCount = 4;
-  TitleHotKeys[1] = 'E';
-  TitleHotKeys[2] = 'D';
-  TitleHotKeys[3] = 'G';
-  TitleHotKeys[4] = 'P';
-  TitleTexts[1] = "dit";
-  TitleTexts[2] = "isk";
-  TitleTexts[3] = "raph";
-  TitleTexts[4] = "ortfolio";
-  TitleColumns[1] = 10;
-  TitleColumns[2] = 25;
-  TitleColumns[3] = 42;
-  TitleColumns[4] = 58;
-  ProgramTitle = "Program Title";
-  BannerAlign = 'c';
-}
-
-SubMenu& NewSubMenu(int title, Integer count, Integer width) {
-  SubMenus[title] = Obtain<SubMenu>();
-  SubMenu& menu = *SubMenus[title];
-  menu.Count = count;
-  menu.Width = width;
-  return menu;
+  StoreTitles("Program Title");
 }
 
 // The records stay allocated for the whole run.
 void SetupSubMenus() {
-  SubMenu& edit = NewSubMenu(1, 3, 8);
-  edit.HotKeys[1] = '1';
-  edit.HotKeys[2] = '2';
-  edit.HotKeys[3] = '3';
-  edit.Items[1] = " Item 1";
-  edit.Items[2] = " Item 2";
-  edit.Items[3] = " Item 3";
-
-  SubMenu& disk = NewSubMenu(2, 3, 8);
-  disk.HotKeys[1] = 'A';
-  disk.HotKeys[2] = 'B';
-  disk.HotKeys[3] = 'Q';
-  disk.Items[1] = " Item 1";
-  disk.Items[2] = " Item 2";
-  disk.Items[3] = "uit";
-
-  SubMenu& graph = NewSubMenu(3, 3, 20);
-  graph.HotKeys[1] = 'P';
-  graph.HotKeys[2] = 'G';
-  graph.HotKeys[3] = 'C';
-  graph.Items[1] = "lot a single file";
-  graph.Items[2] = "raph multiple files";
-  graph.Items[3] = "ompare two files";
-
-  SubMenu& portfolio = NewSubMenu(4, 2, 16);
-  portfolio.HotKeys[1] = 'E';
-  portfolio.HotKeys[2] = 'P';
-  portfolio.Items[1] = "dit Portfolio";
-  portfolio.Items[2] = "ortfolio Report";
-}
-
-void WaitForEnter() {
-  do {
-    LastKey = console::ReadKeyCode();
-  } while (LastKey != 13);
+  FillSubMenu(1, 8, {{'1', " Item 1"}, {'2', " Item 2"}, {'3', " Item 3"}});
+  FillSubMenu(2, 8, {{'A', " Item 1"}, {'B', " Item 2"}, {'Q', "uit"}});
+  FillSubMenu(
+      3, 20, {{'P', "lot a single file"}, {'G', "raph multiple files"}, {'C', "ompare two files"}});
+  FillSubMenu(4, 16, {{'E', "dit Portfolio"}, {'P', "ortfolio Report"}});
 }
 
 void WriteAt(int column, int row, std::string_view text) {
@@ -134,7 +87,9 @@ void LayoutB() {
 }
 
 // The usual pop-up: entries at column 33 from row 12, 13 wide, 5 shown.
-void ShowPopup(int list) { PopupMenu(33, 12, 13, 5, PopupLists[list]); }
+void ShowPopup(int list) {
+  PopupMenu(33, 12, 13, 5, PopupLists[list]);
+}
 
 void SaveAndRestoreDemonstration() {
   BuildPopup1();
@@ -248,12 +203,7 @@ int Run() {
   DrawMenuBar();
 
   do {
-    LastKey = console::ReadKeyCode();
-    if (LastKey != 0) {
-      MenuKey(LastKey);
-    } else {
-      MenuExtendedKey(console::ReadKeyCode());
-    }
+    demos::HandleKey();
     if (SelectionMade) {
       PulldownOpen = false;
       SelectionMade = false;
