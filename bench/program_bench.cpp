@@ -179,14 +179,14 @@ class TargetTable {
  public:
   TargetTable() {
     std::printf("\nTargets (Pulldown is menudemo; dialog is dialog --menu with five entries)\n");
-    std::printf("%-40s %10s %10s %8s  %-28s %s\n", "figure", "Pulldown", "dialog", "ratio",
+    std::printf("%-46s %10s %10s %8s  %-28s %s\n", "figure", "Pulldown", "dialog", "ratio",
                 "target", "");
   }
   void Row(const std::string& figure, double pulldown, double dialog, const std::string& target,
            std::optional<bool> met, int decimals = 1) {
     const std::string ratio =
         std::isnan(dialog) || std::isnan(pulldown) || dialog == 0 ? "-" : Number(pulldown / dialog, 2);
-    std::printf("%-40s %10s %10s %8s  %-28s %s\n", figure.c_str(), Number(pulldown, decimals).c_str(),
+    std::printf("%-46s %10s %10s %8s  %-28s %s\n", figure.c_str(), Number(pulldown, decimals).c_str(),
                 std::isnan(dialog) ? "-" : Number(dialog, decimals).c_str(), ratio.c_str(),
                 target.c_str(), !met ? "" : *met ? "met" : "MISSED");
     if (met && !*met) ++missed_;
