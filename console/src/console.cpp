@@ -47,6 +47,10 @@ void UseBackend(Backend& backend) {
   ResetMouseDriver();
 }
 
+void DetachBackend(Backend& backend) {
+  if (State().backend == &backend) State().backend = nullptr;
+}
+
 Backend& CurrentBackend() { return Attached(); }
 Screen& TheScreen() { return State().screen; }
 

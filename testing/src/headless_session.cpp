@@ -4,6 +4,8 @@ namespace pulldown::testing {
 
 HeadlessSession::HeadlessSession() { console::UseBackend(backend_); }
 
+HeadlessSession::~HeadlessSession() { console::DetachBackend(backend_); }
+
 void HeadlessSession::Reattach() {
   const int mode = backend_.TextMode();
   const bool mouse = backend_.HasMouse();

@@ -15,6 +15,8 @@ namespace console {
 // Attaches the backend that presents the screen and delivers input, and resets the console:
 // blank screen, whole-screen window, light grey on black, cursor at the top-left.
 void UseBackend(Backend& backend);
+// Forgets the backend if it is the one attached; console calls then stop with a clear message.
+void DetachBackend(Backend& backend);
 Backend& CurrentBackend();
 Screen& TheScreen();
 

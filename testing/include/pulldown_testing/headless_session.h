@@ -19,6 +19,7 @@ struct RunOutcome {
 class HeadlessSession {
  public:
   HeadlessSession();
+  ~HeadlessSession();
   HeadlessSession(const HeadlessSession&) = delete;
   HeadlessSession& operator=(const HeadlessSession&) = delete;
 
