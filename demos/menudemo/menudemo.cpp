@@ -26,32 +26,6 @@ using demos::WaitForEnter;
 
 Boolean ReturnChosen;
 
-void SetupMenus() {
-  SelectBack = 12;
-  HotColor = 15;
-  TextFore = 1;
-  BarFore = 7;
-  MenuBack = 3;
-  TitleColor = 4;
-  TitleBack = 7;
-  DeskBack = 1;
-  FrameColor = 0;
-  BannerFore = 0;
-  BannerBack = 7;
-  StoreTitles("Pulldown Menu Demo");
-  PulldownShadow = true;
-  PopupShadow = true;
-}
-
-// The records stay allocated for the whole run.
-void SetupSubMenus() {
-  FillSubMenu(1, 8, {{'1', " Item 1"}, {'2', " Item 2"}, {'3', " Item 3"}});
-  FillSubMenu(2, 9, {{'D', "irectory"}, {'B', " Item 2"}, {'Q', "uit"}});
-  FillSubMenu(
-      3, 20, {{'P', "lot a single file"}, {'G', "raph multiple files"}, {'C', "ompare two files"}});
-  FillSubMenu(4, 16, {{'E', "dit Portfolio"}, {'P', "ortfolio Report"}});
-}
-
 // The usual pop-up: entries at column 33 from row 12, 13 wide, 5 shown.
 void ShowPopup(int list, Integer ItemFore, Integer BoxBack, Integer FrameFore) {
   PopupMenu(33, 12, 13, 5, ItemFore, BoxBack, FrameFore, PopupLists[list]);
@@ -149,6 +123,32 @@ void ActOnChoice() {
 }
 
 }  // namespace
+
+void SetupMenus() {
+  SelectBack = 12;
+  HotColor = 15;
+  TextFore = 1;
+  BarFore = 7;
+  MenuBack = 3;
+  TitleColor = 4;
+  TitleBack = 7;
+  DeskBack = 1;
+  FrameColor = 0;
+  BannerFore = 0;
+  BannerBack = 7;
+  StoreTitles("Pulldown Menu Demo");
+  PulldownShadow = true;
+  PopupShadow = true;
+}
+
+// The records stay allocated for the whole run.
+void SetupSubMenus() {
+  FillSubMenu(1, 8, {{'1', " Item 1"}, {'2', " Item 2"}, {'3', " Item 3"}});
+  FillSubMenu(2, 9, {{'D', "irectory"}, {'B', " Item 2"}, {'Q', "uit"}});
+  FillSubMenu(
+      3, 20, {{'P', "lot a single file"}, {'G', "raph multiple files"}, {'C', "ompare two files"}});
+  FillSubMenu(4, 16, {{'E', "dit Portfolio"}, {'P', "ortfolio Report"}});
+}
 
 int Run() {
   CursorOff();
