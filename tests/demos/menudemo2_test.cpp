@@ -19,42 +19,17 @@ constexpr std::uint8_t kHotLetter = Attr(11, 1);   // HotColor on MenuBack
 constexpr std::uint8_t kText = Attr(14, 1);        // TextFore on MenuBack
 constexpr std::uint8_t kEntryHighlighted = Attr(0, 3);  // black on HotColor 11 (low bits 3)
 
-struct Title {
-  int column;
-  std::string text;
-};
-const Title kTitles[] = {{10, "Edit"}, {25, "Disk"}, {42, "Graph"}, {58, "Portfolio"}};
-
 class Menudemo2Test : public ProgramTest {
  protected:
   Menudemo2Test() : ProgramTest(menudemo2::Run) {}
 
   void ExpectBar(int highlighted) {
-    for (int t = 1; t <= 4; ++t) {
-      const Title& title = kTitles[t - 1];
-      const int last = title.column + static_cast<int>(title.text.size()) - 1;
-      EXPECT_EQ(Row(2, title.column, last), title.text) << "title " << t;
-      if (t == highlighted) {
-        EXPECT_TRUE(AreaHas(title.column, 2, last, 2, kHighlighted)) << "title " << t;
-      } else {
-        EXPECT_EQ(AttributeAt(title.column, 2), kHotLetter) << "title " << t;
-        EXPECT_TRUE(AreaHas(title.column + 1, 2, last, 2, kText)) << "title " << t;
-      }
-    }
+    ProgramTest::ExpectBar(highlighted, kHighlighted, kHotLetter, kText);
   }
 
   void ExpectResult(int title, int entry, int popup, int winFore, int winBack, int frameFore,
                     int titleFore) {
-    EXPECT_EQ(Row(10, 19, 46), "You selected Pulldown Menu " + std::to_string(title));
-    EXPECT_EQ(Row(12, 19, 41), "Sub Menu Entry Number " + std::to_string(entry));
-    EXPECT_EQ(Row(14, 19, 61), "You then selected PopUp Menu Entry Number " + std::to_string(popup));
-    EXPECT_EQ(Row(19, 29, 53), "Hit Enter to continue ...");
-    EXPECT_EQ(Row(8, 36, 43), " Result ");
-    EXPECT_EQ(AttributeAt(19, 10), Attr(winFore, winBack));
-    EXPECT_EQ(AttributeAt(14, 8), Attr(frameFore, winBack));
-    EXPECT_EQ(GlyphAt(14, 8), 218);
-    EXPECT_EQ(GlyphAt(66, 21), 217);
-    EXPECT_EQ(AttributeAt(37, 8), Attr(titleFore, winBack));
+    ExpectResultWindow(title, entry, popup, winFore, winBack, frameFore, titleFore);
     // No shadow.
     EXPECT_TRUE(AreaHas(67, 9, 68, 22, kBlack));
     EXPECT_TRUE(AreaHas(15, 22, 68, 22, kBlack));

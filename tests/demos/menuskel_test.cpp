@@ -20,28 +20,12 @@ constexpr std::uint8_t kEntryHighlighted = Attr(0, 3);
 const std::string kCaseStatement =
     "With this information and a CASE statement you can now run your application.";
 
-struct Title {
-  int column;
-  std::string text;
-};
-const Title kTitles[] = {{10, "Edit"}, {25, "Disk"}, {42, "Graph"}, {58, "Portfolio"}};
-
 class MenuskelTest : public ProgramTest {
  protected:
   MenuskelTest() : ProgramTest(menuskel::Run) {}
 
   void ExpectBar(int highlighted) {
-    for (int t = 1; t <= 4; ++t) {
-      const Title& title = kTitles[t - 1];
-      const int last = title.column + static_cast<int>(title.text.size()) - 1;
-      EXPECT_EQ(Row(2, title.column, last), title.text) << "title " << t;
-      if (t == highlighted) {
-        EXPECT_TRUE(AreaHas(title.column, 2, last, 2, kHighlighted)) << "title " << t;
-      } else {
-        EXPECT_EQ(AttributeAt(title.column, 2), kHotLetter) << "title " << t;
-        EXPECT_TRUE(AreaHas(title.column + 1, 2, last, 2, kText)) << "title " << t;
-      }
-    }
+    ProgramTest::ExpectBar(highlighted, kHighlighted, kHotLetter, kText);
   }
   // The menu screen with nothing on the desk.
   void ExpectMenuScreen(int highlighted) {

@@ -105,6 +105,44 @@ class ProgramTest : public ::testing::Test {
     return true;
   }
 
+  // The four titles on row 2: the highlighted one all in its colour, the others with their hot
+  // letter set apart.
+  void ExpectBar(int highlighted, std::uint8_t highlightedTitle, std::uint8_t hotLetter,
+                 std::uint8_t text) {
+    struct Title {
+      int column;
+      std::string text;
+    };
+    static const Title kTitles[] = {{10, "Edit"}, {25, "Disk"}, {42, "Graph"}, {58, "Portfolio"}};
+    for (int t = 1; t <= 4; ++t) {
+      const Title& title = kTitles[t - 1];
+      const int last = title.column + static_cast<int>(title.text.size()) - 1;
+      EXPECT_EQ(Row(2, title.column, last), title.text) << "title " << t;
+      if (t == highlighted) {
+        EXPECT_TRUE(AreaHas(title.column, 2, last, 2, highlightedTitle)) << "title " << t;
+      } else {
+        EXPECT_EQ(AttributeAt(title.column, 2), hotLetter) << "title " << t;
+        EXPECT_TRUE(AreaHas(title.column + 1, 2, last, 2, text)) << "title " << t;
+      }
+    }
+  }
+
+  // The result window's three lines, its prompt and its colours (frame 14..66, rows 8..21).
+  void ExpectResultWindow(int title, int entry, int popup, int winFore, int winBack, int frameFore,
+                          int titleFore) {
+    EXPECT_EQ(Row(10, 19, 46), "You selected Pulldown Menu " + std::to_string(title));
+    EXPECT_EQ(Row(12, 19, 41), "Sub Menu Entry Number " + std::to_string(entry));
+    EXPECT_EQ(Row(14, 19, 61),
+              "You then selected PopUp Menu Entry Number " + std::to_string(popup));
+    EXPECT_EQ(Row(19, 29, 53), "Hit Enter to continue ...");
+    EXPECT_EQ(Row(8, 36, 43), " Result ");
+    EXPECT_EQ(AttributeAt(19, 10), Attr(winFore, winBack));
+    EXPECT_EQ(AttributeAt(14, 8), Attr(frameFore, winBack));
+    EXPECT_EQ(GlyphAt(14, 8), 218);
+    EXPECT_EQ(GlyphAt(66, 21), 217);
+    EXPECT_EQ(AttributeAt(37, 8), Attr(titleFore, winBack));
+  }
+
   static std::string GoldenPath(const std::string& name) {
     return std::string(PULLDOWN_GOLDEN_DIR) + "/" + name + ".screen";
   }
