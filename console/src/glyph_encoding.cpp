@@ -39,27 +39,12 @@ constexpr std::pair<std::uint8_t, char> kLineDrawing[] = {
 };
 // clang-format on
 
-std::string Utf8Bytes(char32_t ch) {
-  std::string out;
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-  return out;
-}
-
 }  // namespace
 
 GlyphEncoding GlyphEncoding::Utf8() {
   GlyphEncoding encoding;
   for (int code = 0; code < 256; ++code)
-    encoding.glyphs_[code] = {Utf8Bytes(Cp437ToUnicode(static_cast<std::uint8_t>(code))), false};
+    encoding.glyphs_[code] = {EncodeUtf8(Cp437ToUnicode(static_cast<std::uint8_t>(code))), false};
   return encoding;
 }
 

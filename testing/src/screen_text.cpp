@@ -23,17 +23,6 @@ std::vector<std::string> Lines(std::string_view text) {
   return lines;
 }
 
-// Decodes one UTF-8 character at text[i], advancing i.
-char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  char32_t ch = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
-  ++i;
-  while (extra-- > 0 && i < text.size()) ch = (ch << 6) | (byte(i++) & 0x3F);
-  return ch;
-}
-
 std::string Hex(std::uint8_t value) {
   char buffer[3];
   std::snprintf(buffer, sizeof buffer, "%02X", value);
@@ -43,23 +32,7 @@ std::string Hex(std::uint8_t value) {
 }  // namespace
 
 std::string Utf8(char32_t ch) {
-  std::string out;
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-  return out;
+  return console::EncodeUtf8(ch);
 }
 
 std::string RowText(const console::Screen& screen, int row) {
@@ -98,7 +71,9 @@ std::string ToGolden(const std::uint8_t* cells) {
   return text;
 }
 
-std::string ToGolden(const console::Screen& screen) { return ToGolden(screen.Cells()); }
+std::string ToGolden(const console::Screen& screen) {
+  return ToGolden(screen.Cells());
+}
 
 bool FromGolden(std::string_view text, std::uint8_t* cells) {
   const std::vector<std::string> lines = Lines(text);
@@ -107,7 +82,10 @@ bool FromGolden(std::string_view text, std::uint8_t* cells) {
     std::size_t i = 0;
     for (int column = 0; column < console::kColumns; ++column) {
       if (i >= lines[row].size()) return false;
-      const auto code = console::UnicodeToCp437(DecodeUtf8(lines[row], i));
+      const auto decoded = console::DecodeUtf8(lines[row], i);
+      std::optional<std::uint8_t> code;
+      if (decoded) code = console::UnicodeToCp437(decoded->first);
+      i += decoded ? decoded->second : 1;
       cells[(row * console::kColumns + column) * 2] = code.value_or('?');
     }
     const std::string& hex = lines[console::kRows + row];
@@ -136,8 +114,8 @@ std::string DescribeDifference(std::string_view expected, std::string_view actua
       if (++rowDifferences <= 6) {
         cellsOut << "  (" << column << "," << row << ") expected '"
                  << Utf8(console::Cp437ToUnicode(want[at])) << "' " << Hex(want[at + 1])
-                 << ", got '" << Utf8(console::Cp437ToUnicode(got[at])) << "' "
-                 << Hex(got[at + 1]) << "\n";
+                 << ", got '" << Utf8(console::Cp437ToUnicode(got[at])) << "' " << Hex(got[at + 1])
+                 << "\n";
       }
     }
     if (rowDifferences == 0) continue;
