@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
+#include "pulldown/console/console.h"
 #include "frame_writer.h"
 #include "menudemo_menus.h"
 #include "pulldown/operations.h"

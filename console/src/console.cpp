@@ -1,12 +1,12 @@
-#include "console/console.h"
+#include "pulldown/console/console.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 
-#include "console/mouse_driver.h"
+#include "pulldown/console/mouse_driver.h"
 
-namespace console {
+namespace pulldown::console {
 namespace {
 
 struct ConsoleState {
@@ -120,4 +120,4 @@ void EndProgram(int exitCode, std::string_view message) {
   std::abort();  // a backend's EndProgram does not return
 }
 
-}  // namespace console
+}  // namespace pulldown::console

@@ -1,10 +1,10 @@
-#include "console/cp437.h"
+#include "pulldown/console/cp437.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-namespace console {
+namespace pulldown::console {
 namespace {
 
 constexpr std::array<char32_t, 256> kGlyphs = {
@@ -120,4 +120,4 @@ std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view text
   return std::pair{ch, length};
 }
 
-}  // namespace console
+}  // namespace pulldown::console

@@ -1,4 +1,4 @@
-#include "console/directory_search.h"
+#include "pulldown/console/directory_search.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cctype>
 #include <string>
 
-namespace console {
+namespace pulldown::console {
 namespace {
 
 constexpr int kNoMoreFiles = 18;
@@ -100,4 +100,4 @@ void NextMatch(SearchState& state) {
 
 int SearchError() { return lastError; }
 
-}  // namespace console
+}  // namespace pulldown::console

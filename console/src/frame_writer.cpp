@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-namespace console {
+namespace pulldown::console {
 namespace {
 
 // The terminal palette index of a PC colour: red and blue swap places.
@@ -270,4 +270,4 @@ std::string FrameWriter::Frame(const Screen& screen) {
   return out;
 }
 
-}  // namespace console
+}  // namespace pulldown::console

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "console/screen.h"
+#include "pulldown/console/screen.h"
 #include "glyph_encoding.h"
 
-namespace console {
+namespace pulldown::console {
 
 // What the frame writer needs to know of the terminal. Cursor moves and colours use the
 // ECMA-48 sequences every terminal in use understands; the rest comes from terminfo.
@@ -89,4 +89,4 @@ class FrameWriter {
   int cursorColumn_ = 0, cursorRow_ = 0;  // 0: unknown
 };
 
-}  // namespace console
+}  // namespace pulldown::console

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "console/cp437.h"
+#include "pulldown/console/cp437.h"
 
-namespace console {
+namespace pulldown::console {
 namespace {
 
 // ASCII stand-ins, 32 codes a line.
@@ -65,4 +65,4 @@ GlyphEncoding GlyphEncoding::LineDrawing(std::string_view acsc) {
   return encoding;
 }
 
-}  // namespace console
+}  // namespace pulldown::console

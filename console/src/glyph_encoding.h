@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace pulldown::console {
 
 // The bytes that show one code page 437 glyph on the terminal, and whether they belong to the
 // terminal's line-drawing character set (switched on with smacs, off with rmacs).
@@ -30,4 +30,4 @@ class GlyphEncoding {
   std::array<GlyphBytes, 256> glyphs_;
 };
 
-}  // namespace console
+}  // namespace pulldown::console

@@ -1,6 +1,6 @@
-#include "console/headless_backend.h"
+#include "pulldown/console/headless_backend.h"
 
-namespace console {
+namespace pulldown::console {
 
 HeadlessBackend& HeadlessBackend::Key(std::uint8_t code) {
   script_.emplace_back(KeyEvent{false, code});
@@ -72,4 +72,4 @@ void HeadlessBackend::EndProgram(int exitCode, std::string_view message) {
   throw ProgramEnded(exitCode, std::string(message));
 }
 
-}  // namespace console
+}  // namespace pulldown::console

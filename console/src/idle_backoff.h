@@ -1,6 +1,6 @@
 #pragma once
 
-namespace console {
+namespace pulldown::console {
 
 // How long a key test that found nothing waits for input: 1 ms after anything happened,
 // doubling while nothing does, up to 50 ms; 1 ms while a mouse button is held, since a held
@@ -26,4 +26,4 @@ class IdleBackoff {
   int next_ = kShortestMs;
 };
 
-}  // namespace console
+}  // namespace pulldown::console

@@ -1,9 +1,9 @@
 #include "key_mapping.h"
 
-#include "console/cp437.h"
-#include "console/keys.h"
+#include "pulldown/console/cp437.h"
+#include "pulldown/console/keys.h"
 
-namespace console {
+namespace pulldown::console {
 
 KeyEvent MapTerminalKey(TerminalKey key) {
   switch (key) {
@@ -58,4 +58,4 @@ std::optional<KeyEvent> MapAltCharacter(char32_t ch) {
   return KeyEvent{true, scan};
 }
 
-}  // namespace console
+}  // namespace pulldown::console

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "console/backend.h"
+#include "pulldown/console/backend.h"
 
-namespace console {
+namespace pulldown::console {
 
 // The keys a terminal reports by name (decoded from their escape sequences by terminfo).
 enum class TerminalKey {
@@ -43,4 +43,4 @@ std::optional<KeyEvent> MapTypedCharacter(char32_t ch);
 // Alt with the character typed after it, when that makes a PC key (Alt+letter).
 std::optional<KeyEvent> MapAltCharacter(char32_t ch);
 
-}  // namespace console
+}  // namespace pulldown::console

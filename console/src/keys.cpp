@@ -1,6 +1,6 @@
-#include "console/keys.h"
+#include "pulldown/console/keys.h"
 
-namespace console::keys {
+namespace pulldown::console::keys {
 
 std::uint8_t AltLetterScanCode(char letter) {
   static constexpr std::uint8_t kScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23,
@@ -11,4 +11,4 @@ std::uint8_t AltLetterScanCode(char letter) {
   return 0;
 }
 
-}  // namespace console::keys
+}  // namespace pulldown::console::keys

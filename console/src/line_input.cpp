@@ -1,9 +1,9 @@
 #include <string>
 
-#include "console/console.h"
-#include "console/keys.h"
+#include "pulldown/console/console.h"
+#include "pulldown/console/keys.h"
 
-namespace console {
+namespace pulldown::console {
 namespace {
 // As a classic line input, up to this many characters can be typed and are echoed; the result
 // keeps only the first maxLength of them.
@@ -45,4 +45,4 @@ std::string ReadLine(int maxLength) {
   return line;
 }
 
-}  // namespace console
+}  // namespace pulldown::console

@@ -1,8 +1,8 @@
-#include "console/mouse_driver.h"
+#include "pulldown/console/mouse_driver.h"
 
-#include "console/console.h"
+#include "pulldown/console/console.h"
 
-namespace console {
+namespace pulldown::console {
 namespace {
 // The driver's pointer counter: a reset hides the pointer (-1), each show raises it up to 0
 // (visible) and each hide lowers it, so hides nest.
@@ -43,4 +43,4 @@ void CallMouseDriver(MouseDriverRegisters& regs) {
   }
 }
 
-}  // namespace console
+}  // namespace pulldown::console

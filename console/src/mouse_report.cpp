@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace console {
+namespace pulldown::console {
 namespace {
 
 constexpr int kMotionBit = 32;
@@ -78,4 +78,4 @@ std::uint16_t ButtonsAfter(std::uint16_t buttons, const MouseReport& report) {
   }
 }
 
-}  // namespace console
+}  // namespace pulldown::console

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace console {
+namespace pulldown::console {
 
 // One mouse report of an xterm-style terminal, decoded. ncurses' own decoder folds several
 // reports that arrive together into one gesture and so loses presses and releases; these
@@ -25,4 +25,4 @@ std::optional<MouseReport> DecodeX10Mouse(unsigned char button, unsigned char co
 // The driver's button bits after the report.
 std::uint16_t ButtonsAfter(std::uint16_t buttons, const MouseReport& report);
 
-}  // namespace console
+}  // namespace pulldown::console

@@ -1,9 +1,9 @@
-#include "console/screen.h"
+#include "pulldown/console/screen.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace console {
+namespace pulldown::console {
 
 Screen::Screen() {
   for (int i = 0; i < kCellBytes; i += 2) {
@@ -116,4 +116,4 @@ void Screen::SetCursorShape(std::uint8_t start, std::uint8_t end) {
   cursorEnd_ = end;
 }
 
-}  // namespace console
+}  // namespace pulldown::console

@@ -1,11 +1,11 @@
-#include "console/storage.h"
+#include "pulldown/console/storage.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "console/console.h"
+#include "pulldown/console/console.h"
 
-namespace console {
+namespace pulldown::console {
 namespace {
 int successesLeft = -1;
 }
@@ -25,4 +25,4 @@ void* Obtain(std::size_t size) {
 
 void Release(void* block, std::size_t /*size*/) { std::free(block); }
 
-}  // namespace console
+}  // namespace pulldown::console

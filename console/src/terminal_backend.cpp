@@ -18,15 +18,15 @@
 #include <string>
 #include <variant>
 
-#include "console/console.h"
-#include "console/terminal.h"
+#include "pulldown/console/console.h"
+#include "pulldown/console/terminal.h"
 #include "frame_writer.h"
 #include "idle_backoff.h"
 #include "key_mapping.h"
 #include "mouse_report.h"
 #include "terminal_signals.h"
 
-namespace console {
+namespace pulldown::console {
 namespace {
 
 TerminalStatistics statistics;
@@ -547,4 +547,4 @@ int RunOnTerminal(const std::function<int()>& body) {
   return exitCode;
 }
 
-}  // namespace console
+}  // namespace pulldown::console

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <exception>
 
-namespace console::terminal_signals {
+namespace pulldown::console::terminal_signals {
 namespace {
 
 constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
@@ -204,4 +204,4 @@ bool TakeResume() {
   return true;
 }
 
-}  // namespace console::terminal_signals
+}  // namespace pulldown::console::terminal_signals

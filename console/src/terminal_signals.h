@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace console::terminal_signals {
+namespace pulldown::console::terminal_signals {
 
 // Giving the terminal back on every way out. Install() sets up the handlers and Arm() stores
 // what they write and set: SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash signals (SIGSEGV,
@@ -32,4 +32,4 @@ int WakeDescriptor();
 bool TakeResize();
 bool TakeResume();
 
-}  // namespace console::terminal_signals
+}  // namespace pulldown::console::terminal_signals

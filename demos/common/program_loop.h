@@ -2,7 +2,7 @@
 
 // The input steps of the programs' loops and of their modal texts.
 
-#include "console/console.h"
+#include "pulldown/console/console.h"
 #include "pulldown/operations.h"
 
 namespace demos {
@@ -11,18 +11,18 @@ namespace demos {
 // dropped.
 inline void WaitForEnter() {
   do {
-    pulldown::LastKey = console::ReadKeyCode();
+    pulldown::LastKey = pulldown::console::ReadKeyCode();
   } while (pulldown::LastKey != 13);
 }
 
 // Reads one key into LastKey and hands it to the menu: an extended key as its scan code.
 inline void HandleKey() {
   using namespace pulldown;
-  LastKey = console::ReadKeyCode();
+  LastKey = pulldown::console::ReadKeyCode();
   if (LastKey != 0) {
     MenuKey(LastKey);
   } else {
-    MenuExtendedKey(console::ReadKeyCode());
+    MenuExtendedKey(pulldown::console::ReadKeyCode());
   }
 }
 
@@ -30,7 +30,7 @@ inline void HandleKey() {
 // One pass's input: a key when one is waiting, else the mouse's state when there is a driver.
 inline void HandleInput() {
   using namespace pulldown;
-  if (console::KeyWaiting()) {
+  if (pulldown::console::KeyWaiting()) {
     HandleKey();
   } else if (MousePresent()) {
     MouseRegs[1] = 3;

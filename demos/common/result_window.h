@@ -3,7 +3,7 @@
 // The window that reports the title, entry and pop-up entry chosen, and waits for Enter.
 
 #include "common/program_loop.h"
-#include "console/console.h"
+#include "pulldown/console/console.h"
 #include "pulldown/operations.h"
 
 #if PULLDOWN_HAS_WINDOWS

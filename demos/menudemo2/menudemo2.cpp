@@ -7,7 +7,7 @@
 #include "common/popup_lists.h"
 #include "common/program_loop.h"
 #include "common/result_window.h"
-#include "console/console.h"
+#include "pulldown/console/console.h"
 #include "pulldown/operations.h"
 
 namespace menudemo2 {

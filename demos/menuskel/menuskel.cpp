@@ -6,7 +6,7 @@
 #include "common/menu_setup.h"
 #include "common/popup_lists.h"
 #include "common/program_loop.h"
-#include "console/console.h"
+#include "pulldown/console/console.h"
 #include "pulldown/operations.h"
 
 namespace menuskel {

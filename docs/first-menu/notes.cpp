@@ -2,7 +2,7 @@
 
 #include "notes.h"
 
-#include "console/console.h"
+#include "pulldown/console/console.h"
 #include "pulldown/operations.h"
 
 using namespace pulldown;

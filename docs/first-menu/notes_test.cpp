@@ -14,7 +14,7 @@ TEST(Notes, StartsWithFileHighlighted) {
   const RunOutcome outcome = session.Run(RunNotes);  // no script: runs until it waits for input
   ASSERT_EQ(outcome.kind, Kind::WaitingForInput) << outcome;
 
-  const console::Screen& screen = session.Screen();
+  const pulldown::console::Screen& screen = session.Screen();
   EXPECT_EQ(TextAt(screen, 38, 1, 5), "Notes");
   EXPECT_EQ(TextAt(screen, 3, 2, 4), "File");
   EXPECT_EQ(screen.Attribute(3, 2), Attr(15, 2));   // highlighted: white on green

@@ -1,6 +1,6 @@
 #include "cell_writing.h"
 
-#include "console/console.h"
+#include "pulldown/console/console.h"
 
 namespace pulldown::detail {
 namespace {

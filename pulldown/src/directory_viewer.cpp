@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/directory_search.h"
+#include "pulldown/console/console.h"
+#include "pulldown/console/directory_search.h"
 #include "drawing.h"
 #include "file_name_glyphs.h"
 #include "pulldown/operations.h"

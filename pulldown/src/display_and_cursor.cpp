@@ -1,4 +1,4 @@
-#include "console/console.h"
+#include "pulldown/console/console.h"
 #include "pulldown/operations.h"
 
 namespace pulldown {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
+#include "pulldown/console/console.h"
 #include "pulldown/variables.h"
 
 namespace pulldown::detail {

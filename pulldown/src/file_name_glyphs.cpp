@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/cp437.h"
+#include "pulldown/console/cp437.h"
 
 namespace pulldown::detail {
 

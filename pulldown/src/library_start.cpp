@@ -1,4 +1,4 @@
-#include "console/storage.h"
+#include "pulldown/console/storage.h"
 #include "pulldown/operations.h"
 
 namespace pulldown {

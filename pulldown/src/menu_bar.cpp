@@ -1,4 +1,4 @@
-#include "console/console.h"
+#include "pulldown/console/console.h"
 #include "drawing.h"
 #include "menu_steps.h"
 #include "pulldown/operations.h"

@@ -1,4 +1,4 @@
-#include "console/mouse_driver.h"
+#include "pulldown/console/mouse_driver.h"
 #include "drawing.h"
 #include "pulldown/operations.h"
 

@@ -1,4 +1,4 @@
-#include "console/terminal.h"
+#include "pulldown/console/terminal.h"
 #include "pulldown/operations.h"
 
 namespace pulldown {

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "console/console.h"
+#include "pulldown/console/console.h"
 #include "pulldown/operations.h"
 
 namespace pulldown {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "console/cp437.h"
+#include "pulldown/console/cp437.h"
 
 namespace pulldown::testing {
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "console/console.h"
-#include "console/headless_backend.h"
-#include "console/mouse_driver.h"
+#include "pulldown/console/console.h"
+#include "pulldown/console/headless_backend.h"
+#include "pulldown/console/mouse_driver.h"
 #include "pulldown/operations.h"
 #include "pulldown_testing/headless_session.h"
 #include "pulldown_testing/screen_text.h"

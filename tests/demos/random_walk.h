@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "console/console.h"
+#include "pulldown/console/console.h"
 #include "program_test.h"
 
 namespace pulldown::testing {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "console/headless_backend.h"
+#include "pulldown/console/headless_backend.h"
 
 namespace pulldown::testing {
 

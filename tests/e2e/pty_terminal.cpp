@@ -16,8 +16,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "console/cp437.h"
-#include "console/screen.h"
+#include "pulldown/console/cp437.h"
+#include "pulldown/console/screen.h"
 #include "pulldown_testing/screen_text.h"
 #include "terminal_modes.h"
 

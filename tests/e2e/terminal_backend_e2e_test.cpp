@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "console/headless_backend.h"
+#include "pulldown/console/headless_backend.h"
 #include "pty_terminal.h"
 #include "pulldown_testing/headless_session.h"
 #include "pulldown_testing/screen_text.h"

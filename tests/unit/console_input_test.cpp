@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "console/console.h"
-#include "console/keys.h"
+#include "pulldown/console/console.h"
+#include "pulldown/console/keys.h"
 #include "pulldown_testing/headless_session.h"
 #include "pulldown_testing/screen_text.h"
 
 namespace {
 
-using namespace console;
+using namespace pulldown::console;
 
 class ConsoleInputTest : public ::testing::Test {
  protected:

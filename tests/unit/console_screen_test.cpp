@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "console/console.h"
+#include "pulldown/console/console.h"
 #include "pulldown_testing/headless_session.h"
 #include "pulldown_testing/screen_text.h"
 
 namespace {
 
-using console::Screen;
+using pulldown::console::Screen;
 
 class ConsoleScreenTest : public ::testing::Test {
  protected:
@@ -33,9 +33,9 @@ TEST_F(ConsoleScreenTest, ColoursSetTheirBitsOfTheAttribute) {
   for (const auto& c : cases) {
     screen.SetAttribute(c.before);
     if (c.foreground) {
-      console::SetForeground(c.colour);
+      pulldown::console::SetForeground(c.colour);
     } else {
-      console::SetBackground(c.colour);
+      pulldown::console::SetBackground(c.colour);
     }
     EXPECT_EQ(screen.CurrentAttribute(), c.after)
         << "before " << int(c.before) << (c.foreground ? " fore " : " back ") << int(c.colour);
@@ -43,34 +43,34 @@ TEST_F(ConsoleScreenTest, ColoursSetTheirBitsOfTheAttribute) {
 }
 
 TEST_F(ConsoleScreenTest, InvalidWindowsAreIgnored) {
-  console::SetWindow(10, 5, 20, 8);
+  pulldown::console::SetWindow(10, 5, 20, 8);
   const int invalid[][4] = {{0, 1, 80, 25}, {1, 0, 80, 25}, {1, 1, 81, 25}, {1, 1, 80, 26},
                             {30, 1, 29, 25}, {1, 9, 80, 8}};
   for (const auto& w : invalid) {
-    console::SetWindow(w[0], w[1], w[2], w[3]);
-    EXPECT_EQ(screen.Window(), (console::Rect{10, 5, 20, 8}));
+    pulldown::console::SetWindow(w[0], w[1], w[2], w[3]);
+    EXPECT_EQ(screen.Window(), (pulldown::console::Rect{10, 5, 20, 8}));
   }
-  console::SetWindow(5, 6, 5, 6);
-  EXPECT_EQ(screen.Window(), (console::Rect{5, 6, 5, 6}));
+  pulldown::console::SetWindow(5, 6, 5, 6);
+  EXPECT_EQ(screen.Window(), (pulldown::console::Rect{5, 6, 5, 6}));
   EXPECT_EQ(screen.CursorColumn(), 5);
   EXPECT_EQ(screen.CursorRow(), 6);
 }
 
 TEST_F(ConsoleScreenTest, CursorMovesOnlyInsideTheWindow) {
-  console::SetWindow(10, 5, 20, 8);
-  console::MoveCursor(11, 4);
+  pulldown::console::SetWindow(10, 5, 20, 8);
+  pulldown::console::MoveCursor(11, 4);
   EXPECT_EQ(screen.CursorColumn(), 20);
   EXPECT_EQ(screen.CursorRow(), 8);
   for (auto [column, row] : {std::pair{12, 1}, {1, 5}, {0, 1}, {1, 0}}) {
-    console::MoveCursor(column, row);
+    pulldown::console::MoveCursor(column, row);
     EXPECT_EQ(screen.CursorColumn(), 20);
     EXPECT_EQ(screen.CursorRow(), 8);
   }
 }
 
 TEST_F(ConsoleScreenTest, WritingIntoColumn80ContinuesOnTheNextRowWithoutABlankRow) {
-  console::MoveCursor(79, 1);
-  console::WriteText("abc");
+  pulldown::console::MoveCursor(79, 1);
+  pulldown::console::WriteText("abc");
   EXPECT_EQ(Row(1, 79, 80), "ab");
   EXPECT_EQ(Row(2, 1, 2), "c ");
   EXPECT_EQ(screen.CursorColumn(), 2);
@@ -79,15 +79,15 @@ TEST_F(ConsoleScreenTest, WritingIntoColumn80ContinuesOnTheNextRowWithoutABlankR
 
 TEST_F(ConsoleScreenTest, WritingTheLastCellScrollsOnlyTheWindow) {
   for (int row = 1; row <= 25; ++row) {
-    console::MoveCursor(1, row);
-    console::SetForeground(static_cast<std::uint8_t>(row % 16));
-    console::WriteText(std::string(79, static_cast<char>('A' + row)));
+    pulldown::console::MoveCursor(1, row);
+    pulldown::console::SetForeground(static_cast<std::uint8_t>(row % 16));
+    pulldown::console::WriteText(std::string(79, static_cast<char>('A' + row)));
   }
-  console::SetWindow(10, 5, 20, 8);
-  console::SetForeground(15);
-  console::SetBackground(4);
-  console::MoveCursor(11, 4);
-  console::WriteChar('z');
+  pulldown::console::SetWindow(10, 5, 20, 8);
+  pulldown::console::SetForeground(15);
+  pulldown::console::SetBackground(4);
+  pulldown::console::MoveCursor(11, 4);
+  pulldown::console::WriteChar('z');
 
   EXPECT_EQ(Row(4, 1, 79), std::string(79, 'A' + 4));           // above the window: as before
   EXPECT_EQ(Row(9, 1, 79), std::string(79, 'A' + 9));           // below it too
@@ -103,30 +103,30 @@ TEST_F(ConsoleScreenTest, WritingTheLastCellScrollsOnlyTheWindow) {
 }
 
 TEST_F(ConsoleScreenTest, ControlCodesActAsBellBackspaceLineFeedAndReturn) {
-  console::SetWindow(11, 3, 30, 10);
-  console::MoveCursor(5, 2);
-  console::WriteText("ab\x07");
+  pulldown::console::SetWindow(11, 3, 30, 10);
+  pulldown::console::MoveCursor(5, 2);
+  pulldown::console::WriteText("ab\x07");
   EXPECT_EQ(session.Script().Bells(), 1);
   EXPECT_EQ(screen.CursorColumn(), 17);
-  console::WriteText("\x08X");  // backspace moves back without erasing; X overwrites b
+  pulldown::console::WriteText("\x08X");  // backspace moves back without erasing; X overwrites b
   EXPECT_EQ(Row(4, 15, 17), "aX ");
-  console::WriteText("\n");
+  pulldown::console::WriteText("\n");
   EXPECT_EQ(screen.CursorColumn(), 17);
   EXPECT_EQ(screen.CursorRow(), 5);
-  console::WriteText("\r");
+  pulldown::console::WriteText("\r");
   EXPECT_EQ(screen.CursorColumn(), 11);
-  console::WriteText("\x08");  // at the window's left column a backspace stays put
+  pulldown::console::WriteText("\x08");  // at the window's left column a backspace stays put
   EXPECT_EQ(screen.CursorColumn(), 11);
-  console::NewLine();
+  pulldown::console::NewLine();
   EXPECT_EQ(screen.CursorColumn(), 11);
   EXPECT_EQ(screen.CursorRow(), 6);
 }
 
 TEST_F(ConsoleScreenTest, NewLineOnTheBottomRowScrolls) {
-  console::SetWindow(1, 1, 80, 3);
-  console::MoveCursor(1, 3);
-  console::WriteText("bottom");
-  console::NewLine();
+  pulldown::console::SetWindow(1, 1, 80, 3);
+  pulldown::console::MoveCursor(1, 3);
+  pulldown::console::WriteText("bottom");
+  pulldown::console::NewLine();
   EXPECT_EQ(Row(2, 1, 6), "bottom");
   EXPECT_EQ(screen.CursorRow(), 3);
 }
@@ -135,24 +135,24 @@ TEST_F(ConsoleScreenTest, NumbersAreWrittenAsPlainDecimals) {
   const std::pair<std::int16_t, std::string> cases[] = {
       {-32768, "-32768"}, {-1, "-1"}, {0, "0"}, {7, "7"}, {32767, "32767"}};
   for (const auto& [number, text] : cases) {
-    console::MoveCursor(1, 1);
-    console::ClearToLineEnd();
-    console::WriteNumber(number);
+    pulldown::console::MoveCursor(1, 1);
+    pulldown::console::ClearToLineEnd();
+    pulldown::console::WriteNumber(number);
     EXPECT_EQ(Row(1, 1, 7), text + std::string(7 - text.size(), ' '));
   }
 }
 
 TEST_F(ConsoleScreenTest, ClearingFillsWithBlanksInTheCurrentAttribute) {
-  console::WriteText("keep");
-  console::SetWindow(3, 2, 6, 3);
-  console::SetBackground(2);
-  console::WriteText("abcdefg");
-  console::MoveCursor(2, 2);
-  console::ClearToLineEnd();
+  pulldown::console::WriteText("keep");
+  pulldown::console::SetWindow(3, 2, 6, 3);
+  pulldown::console::SetBackground(2);
+  pulldown::console::WriteText("abcdefg");
+  pulldown::console::MoveCursor(2, 2);
+  pulldown::console::ClearToLineEnd();
   EXPECT_EQ(Row(3, 3, 7), "e    ");  // "efg" wrapped onto row 3, cleared from column 4
   EXPECT_EQ(screen.Attribute(5, 3), 0x27);
   EXPECT_EQ(screen.CursorColumn(), 4);
-  console::ClearWindow();
+  pulldown::console::ClearWindow();
   EXPECT_EQ(Row(2, 1, 8), "        ");
   EXPECT_EQ(Row(1, 1, 4), "keep");
   EXPECT_EQ(screen.Attribute(7, 2), 0x07);
@@ -162,7 +162,7 @@ TEST_F(ConsoleScreenTest, ClearingFillsWithBlanksInTheCurrentAttribute) {
 }
 
 TEST_F(ConsoleScreenTest, GlyphWritesShowControlCodesAsGlyphs) {
-  console::WriteGlyphs(std::string("\x1b\n\r\x07", 4));
+  pulldown::console::WriteGlyphs(std::string("\x1b\n\r\x07", 4));
   EXPECT_EQ(Row(1, 1, 4), std::string("\x1b\n\r\x07", 4));
   EXPECT_EQ(screen.CursorColumn(), 5);
   EXPECT_EQ(session.Script().Bells(), 0);

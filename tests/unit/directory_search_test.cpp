@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "console/directory_search.h"
+#include "pulldown/console/directory_search.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace console;
+using namespace pulldown::console;
 
 class DirectorySearchTest : public ::testing::Test {
  protected:

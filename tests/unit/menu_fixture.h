@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "console/mouse_driver.h"
+#include "pulldown/console/mouse_driver.h"
 #include "library_fixture.h"
 
 namespace pulldown::testing {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
-#include "console/mouse_driver.h"
+#include "pulldown/console/keys.h"
+#include "pulldown/console/mouse_driver.h"
 #include "desk_fixture.h"
 
 namespace pulldown::testing {

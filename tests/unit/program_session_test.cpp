@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/console.h"
+#include "pulldown/console/console.h"
 #include "pulldown_testing/gtest.h"
 #include "pulldown_testing/program_session.h"
 

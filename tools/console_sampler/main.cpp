@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/terminal.h"
+#include "pulldown/console/terminal.h"
 #include "sampler.h"
 
 int main(int argc, char** argv) {
@@ -14,5 +14,5 @@ int main(int argc, char** argv) {
         "code it reads (an extended key as 0+scan) and the mouse. q, or Esc twice, ends it.\n");
     return help ? 0 : 2;
   }
-  return console::RunOnTerminal(console_sampler::Run);
+  return pulldown::console::RunOnTerminal(console_sampler::Run);
 }

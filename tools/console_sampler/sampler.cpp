@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <string>
 
-#include "console/console.h"
-#include "console/keys.h"
-#include "console/mouse_driver.h"
+#include "pulldown/console/console.h"
+#include "pulldown/console/keys.h"
+#include "pulldown/console/mouse_driver.h"
 
 namespace console_sampler {
 namespace {
 
-using namespace console;
+using namespace pulldown::console;
 
 constexpr int kKeyColumn = 9;
 constexpr int kKeyWidth = kColumns - kKeyColumn - 10;  // up to the box

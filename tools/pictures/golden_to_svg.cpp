@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/screen.h"
+#include "pulldown/console/screen.h"
 #include "pulldown_testing/screen_text.h"
 #include "screen_svg.h"
 
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   std::ifstream in(argv[1], std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  std::uint8_t cells[console::kCellBytes];
+  std::uint8_t cells[pulldown::console::kCellBytes];
   if (!in || !pulldown::testing::FromGolden(text.str(), cells)) {
     std::fprintf(stderr, "golden_to_svg: %s is not a screen in the golden format\n", argv[1]);
     return 1;

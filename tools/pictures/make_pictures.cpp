@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screen.h"
+#include "pulldown/console/screen.h"
 #include "pty_terminal.h"
 #include "pulldown_testing/screen_text.h"
 #include "screen_svg.h"
@@ -75,7 +75,7 @@ bool MakePicture(const Picture& picture, const std::string& program, const fs::p
     return false;
   }
   terminal.Settle();
-  std::uint8_t cells[console::kCellBytes];
+  std::uint8_t cells[pulldown::console::kCellBytes];
   if (!pulldown::testing::FromGolden(terminal.Golden(), cells)) return false;
   const fs::path path = outDir / (std::string(picture.name) + ".svg");
   std::ofstream out(path, std::ios::binary);

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "console/cp437.h"
-#include "console/screen.h"
+#include "pulldown/console/cp437.h"
+#include "pulldown/console/screen.h"
 #include "pulldown_testing/screen_text.h"
 
 namespace pulldown::pictures {

@@ -6,7 +6,7 @@
 #include <new>
 #include <string_view>
 
-#include "console/storage.h"
+#include "pulldown/console/storage.h"
 #include "pulldown/variables.h"
 
 namespace pulldown {

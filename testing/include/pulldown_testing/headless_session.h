@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "console/console.h"
-#include "console/headless_backend.h"
+#include "pulldown/console/console.h"
+#include "pulldown/console/headless_backend.h"
 
 namespace pulldown::testing {
 

@@ -3,7 +3,7 @@
 // A whole program run headless, as pulldown::RunProgram runs it on a terminal. Header-only, so
 // it is compiled with the program's own edition.
 
-#include "console/storage.h"
+#include "pulldown/console/storage.h"
 #include "pulldown/operations.h"
 #include "pulldown_testing/headless_session.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen.h"
+#include "pulldown/console/screen.h"
 
 namespace pulldown::testing {
 

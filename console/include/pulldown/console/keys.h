@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace console::keys {
+namespace pulldown::console::keys {
 
 inline constexpr std::uint8_t kBackspace = 8;
 inline constexpr std::uint8_t kTab = 9;
@@ -28,4 +28,4 @@ inline constexpr std::uint8_t kF12 = 134;
 // Scan code of an Alt+letter key, or 0 for a character that is not a letter.
 std::uint8_t AltLetterScanCode(char letter);
 
-}  // namespace console::keys
+}  // namespace pulldown::console::keys

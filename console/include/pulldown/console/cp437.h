@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-namespace console {
+namespace pulldown::console {
 
 // The Unicode glyph of a code page 437 code; codes 0-31 and 127 are their glyphs (☺ ♥ ⌂ ...),
 // code 0 a blank.
@@ -21,4 +21,4 @@ std::string EncodeUtf8(char32_t ch);
 // are not well-formed UTF-8.
 std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view text, std::size_t at);
 
-}  // namespace console
+}  // namespace pulldown::console

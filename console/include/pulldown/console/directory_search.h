@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace console {
+namespace pulldown::console {
 
 inline constexpr std::uint8_t kDirectoryAttribute = 0x10;
 
@@ -27,4 +27,4 @@ int SearchError();
 
 bool MaskMatches(std::string_view pattern, std::string_view name);
 
-}  // namespace console
+}  // namespace pulldown::console

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/backend.h"
-#include "console/screen.h"
+#include "pulldown/console/backend.h"
+#include "pulldown/console/screen.h"
 
-namespace console {
+namespace pulldown::console {
 
 // Attaches the backend that presents the screen and delivers input, and resets the console:
 // blank screen, whole-screen window, light grey on black, cursor at the top-left.
@@ -46,4 +46,4 @@ std::uint8_t* CellBuffer();
 // Ends the program with an exit code, giving the terminal back first.
 [[noreturn]] void EndProgram(int exitCode, std::string_view message = {});
 
-}  // namespace console
+}  // namespace pulldown::console

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <variant>
 
-#include "console/backend.h"
-#include "console/screen.h"
+#include "pulldown/console/backend.h"
+#include "pulldown/console/screen.h"
 
-namespace console {
+namespace pulldown::console {
 
 // Thrown when the program looks for input the script no longer has.
 struct ScriptExhausted : std::runtime_error {
@@ -68,4 +68,4 @@ class HeadlessBackend : public Backend {
   int bells_ = 0;
 };
 
-}  // namespace console
+}  // namespace pulldown::console

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace console {
+namespace pulldown::console {
 
 class Screen;
 
@@ -50,4 +50,4 @@ class Backend {
   [[noreturn]] virtual void EndProgram(int exitCode, std::string_view message) = 0;
 };
 
-}  // namespace console
+}  // namespace pulldown::console

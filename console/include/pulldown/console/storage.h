@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace console {
+namespace pulldown::console {
 
 inline constexpr int kOutOfMemoryExitCode = 203;
 
@@ -13,4 +13,4 @@ void Release(void* block, std::size_t size);
 // Makes the request after the next `requestsThatSucceed` fail; a negative value never fails.
 void SetStorageFailure(int requestsThatSucceed);
 
-}  // namespace console
+}  // namespace pulldown::console

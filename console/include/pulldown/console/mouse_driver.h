@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace console {
+namespace pulldown::console {
 
 // The registers of one mouse driver request (the interrupt 33h interface).
 struct MouseDriverRegisters {
@@ -18,4 +18,4 @@ void CallMouseDriver(MouseDriverRegisters& regs);
 int MousePointerLevel();
 void ResetMouseDriver();
 
-}  // namespace console
+}  // namespace pulldown::console

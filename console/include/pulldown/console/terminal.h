@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace console {
+namespace pulldown::console {
 
 // Runs a program's body on the real terminal: starts the terminal backend, runs the body and
 // gives the terminal back, whichever way the program ends. Returns the body's exit code. When
@@ -17,4 +17,4 @@ struct TerminalStatistics {
 };
 TerminalStatistics CurrentTerminalStatistics();
 
-}  // namespace console
+}  // namespace pulldown::console

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace console {
+namespace pulldown::console {
 
 inline constexpr int kColumns = 80;
 inline constexpr int kRows = 25;
@@ -70,4 +70,4 @@ class Screen {
   int bells_ = 0;
 };
 
-}  // namespace console
+}  // namespace pulldown::console
