@@ -8,10 +8,14 @@ namespace {
 
 constexpr int kColumns = 80, kRows = 25;
 
-std::size_t Digits(int n) { return std::to_string(n).size(); }
+std::size_t Digits(int n) {
+  return std::to_string(n).size();
+}
 
 // ESC [ n X, with n left out when it is 1.
-std::size_t CountedSequence(int n) { return 3 + (n == 1 ? 0 : Digits(n)); }
+std::size_t CountedSequence(int n) {
+  return 3 + (n == 1 ? 0 : Digits(n));
+}
 
 std::size_t Address(int column, int row) {
   if (column == 1 && row == 1) return 3;
@@ -21,12 +25,14 @@ std::size_t Address(int column, int row) {
 
 std::size_t Horizontal(int from, int to) {
   if (from == to) return 0;
-  if (to > from) return std::min(CountedSequence(to - from), 3 + Digits(to));  // CUF, CHA
+  if (to > from) return std::min(CountedSequence(to - from), 3 + Digits(to));        // CUF, CHA
   return std::min({CountedSequence(from - to), static_cast<std::size_t>(from - to),  // CUB, BS
-                   1 + (to > 1 ? CountedSequence(to - 1) : 0), 3 + Digits(to)});   // CR, CHA
+                   1 + (to > 1 ? CountedSequence(to - 1) : 0), 3 + Digits(to)});     // CR, CHA
 }
 
-bool Blank(const std::string& glyph) { return glyph == " " || glyph == "\u00a0" || glyph.empty(); }
+bool Blank(const std::string& glyph) {
+  return glyph == " " || glyph == "\u00a0" || glyph.empty();
+}
 
 struct Pen {
   int foreground = 7, background = 0;

@@ -23,7 +23,7 @@
 namespace pulldown::bench {
 
 struct ShownCell {
-  std::string glyph;        // UTF-8, as the terminal shows it
+  std::string glyph;       // UTF-8, as the terminal shows it
   std::uint8_t attribute;  // PC attribute
 };
 

@@ -22,7 +22,8 @@ ShownScreen Blank() {
 
 ShownScreen With(ShownScreen screen, std::initializer_list<Cell> cells) {
   for (const Cell& c : cells)
-    screen.cells[static_cast<std::size_t>((c.row - 1) * 80 + c.column - 1)] = {c.glyph, c.attribute};
+    screen.cells[static_cast<std::size_t>((c.row - 1) * 80 + c.column - 1)] = {c.glyph,
+                                                                               c.attribute};
   return screen;
 }
 
@@ -49,7 +50,8 @@ TEST(ChangeLimit, CountsMovesColoursAndGlyphs) {
       // ESC[3;5H then, to the next row, ESC[B and a backspace rather than ESC[4;5H
       {"relative moves", {{5, 3, "a", 0x07}, {5, 4, "b", 0x07}}, 6 + 8 + 1 + 3 + 1 + 1},
   };
-  for (const Case& c : cases) EXPECT_EQ(ChangeLimit(Blank(), With(Blank(), c.after)), c.limit) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(ChangeLimit(Blank(), With(Blank(), c.after)), c.limit) << c.what;
 }
 
 TEST(ChangeLimit, ErasingBlanksWhenAllowed) {

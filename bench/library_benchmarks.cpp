@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "pulldown/console/console.h"
 #include "frame_writer.h"
 #include "menudemo_menus.h"
+#include "pulldown/console/console.h"
 #include "pulldown/operations.h"
 #include "pulldown_testing/program_session.h"
 
@@ -68,7 +68,9 @@ void PlainCopyOfTheScreen(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kScreenImageBytes);
 }
-BENCHMARK(PlainCopyOfTheScreen)->Name("plain copy, screen to save slot")->ComputeStatistics("min", Fastest);
+BENCHMARK(PlainCopyOfTheScreen)
+    ->Name("plain copy, screen to save slot")
+    ->ComputeStatistics("min", Fastest);
 
 // Both copies of a save and a restore, without the library around them.
 void PlainCopiesThereAndBack(benchmark::State& state) {
@@ -82,7 +84,9 @@ void PlainCopiesThereAndBack(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 2 * kScreenImageBytes);
 }
-BENCHMARK(PlainCopiesThereAndBack)->Name("plain copies, screen to slot and back")->ComputeStatistics("min", Fastest);
+BENCHMARK(PlainCopiesThereAndBack)
+    ->Name("plain copies, screen to slot and back")
+    ->ComputeStatistics("min", Fastest);
 
 void SaveAndRestore(benchmark::State& state) {
   MenudemoScreen screen;
@@ -153,7 +157,9 @@ void PresentHighlightMove(benchmark::State& state) {
   }
   state.SetLabel(std::to_string(bytes) + " bytes");
 }
-BENCHMARK(PresentHighlightMove)->Name("highlight move, presented")->ComputeStatistics("min", Fastest);
+BENCHMARK(PresentHighlightMove)
+    ->Name("highlight move, presented")
+    ->ComputeStatistics("min", Fastest);
 
 // A whole first frame: the writer knows nothing of the terminal yet.
 void PresentFirstFrame(benchmark::State& state) {
@@ -188,7 +194,8 @@ Interleaved TimeInterleaved() {
       RestoreScreen();
       benchmark::ClobberMemory();
     }
-    bestPair = std::min(bestPair, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+    bestPair =
+        std::min(bestPair, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
     start = Clock::now();
     for (int i = 0; i < kPerBatch; ++i) {
       benchmark::DoNotOptimize(from.data());
@@ -196,7 +203,8 @@ Interleaved TimeInterleaved() {
       benchmark::DoNotOptimize(to.data());
       benchmark::ClobberMemory();
     }
-    bestCopy = std::min(bestCopy, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+    bestCopy =
+        std::min(bestCopy, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
   }
   return {bestPair / kPerBatch, bestCopy / kPerBatch};
 }
@@ -218,11 +226,12 @@ class TargetReporter : public benchmark::ConsoleReporter {
 
   void PrintTargets(const Interleaved& interleaved) const {
     char line[200];
-    std::snprintf(line, sizeof line,
-                  "\nInterleaved batches: SaveScreen + RestoreScreen %.1f ns, plain 4000-byte copy %.1f ns\n"
-                  "SaveScreen + RestoreScreen / plain copy %6.2fx   target <= 2x   %s\n",
-                  interleaved.pair, interleaved.copy, interleaved.pair / interleaved.copy,
-                  interleaved.pair <= 2 * interleaved.copy ? "met" : "MISSED");
+    std::snprintf(
+        line, sizeof line,
+        "\nInterleaved batches: SaveScreen + RestoreScreen %.1f ns, plain 4000-byte copy %.1f ns\n"
+        "SaveScreen + RestoreScreen / plain copy %6.2fx   target <= 2x   %s\n",
+        interleaved.pair, interleaved.copy, interleaved.pair / interleaved.copy,
+        interleaved.pair <= 2 * interleaved.copy ? "met" : "MISSED");
     GetOutputStream() << line << std::flush;
   }
 
@@ -256,8 +265,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     // The interleaved timings as two more rows, for readers of the CSV.
     const pulldown::bench::Interleaved interleaved = pulldown::bench::TimeInterleaved();
-    std::printf("\"SaveScreen + RestoreScreen, interleaved_min\",1,%g,%g,ns,,,,,\n", interleaved.pair,
-                interleaved.pair);
+    std::printf("\"SaveScreen + RestoreScreen, interleaved_min\",1,%g,%g,ns,,,,,\n",
+                interleaved.pair, interleaved.pair);
     std::printf("\"plain 4000-byte copy, interleaved_min\",1,%g,%g,ns,,,,,\n", interleaved.copy,
                 interleaved.copy);
     return 0;

@@ -14,7 +14,7 @@ struct ProcessSample {
   std::int64_t cpuNanoseconds = 0;
   std::int64_t contextSwitches = 0;  // voluntary and involuntary
   std::int64_t writeCalls = 0;
-  std::int64_t peakResidentKb = 0;   // VmHWM
+  std::int64_t peakResidentKb = 0;  // VmHWM
 };
 
 // Nothing when the program has ended (or /proc cannot be read).

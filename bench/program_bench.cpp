@@ -64,7 +64,9 @@ std::string Burst(Terminal& t) {
   return keys;
 }
 
-void Key(Terminal& t, std::string_view bytes) { t.Write(bytes); }
+void Key(Terminal& t, std::string_view bytes) {
+  t.Write(bytes);
+}
 
 // menudemo, from its start to Quit.
 void RunMenudemo(const std::string& path, Figures& figures) {
@@ -72,7 +74,8 @@ void RunMenudemo(const std::string& path, Figures& figures) {
   figures.AddStep("start", run.Start());
   const auto step = [&](const std::string& name, const std::function<void(Terminal&)>& input,
                         ProgramRun::Expect expect = ProgramRun::Expect::Output) {
-    if (std::getenv("PULLDOWN_BENCH_TRACE") != nullptr) std::fprintf(stderr, "=== %s\n", name.c_str());
+    if (std::getenv("PULLDOWN_BENCH_TRACE") != nullptr)
+      std::fprintf(stderr, "=== %s\n", name.c_str());
     const StepFigures f = run.Step(input, expect);
     figures.AddStep(name, f);
     return f;
@@ -100,9 +103,11 @@ void RunMenudemo(const std::string& path, Figures& figures) {
   step("pop-up closes, result opens", [](Terminal& t) { t.Enter(); });
   step("close the result window", [](Terminal& t) { t.Enter(); });
   step("mouse press on Disk", [](Terminal& t) { t.MousePress(25, 2); });
-  step("mouse release", [](Terminal& t) { t.MouseRelease(25, 2); }, ProgramRun::Expect::Nothing);
+  step(
+      "mouse release", [](Terminal& t) { t.MouseRelease(25, 2); }, ProgramRun::Expect::Nothing);
   figures.Add("peak memory kB", static_cast<double>(run.PeakKb()));
-  step("Quit (Q)", [](Terminal& t) { Key(t, "q"); }, ProgramRun::Expect::Exit);
+  step(
+      "Quit (Q)", [](Terminal& t) { Key(t, "q"); }, ProgramRun::Expect::Exit);
 }
 
 // dialog --menu with five entries, on the steps it has.
@@ -131,8 +136,8 @@ std::string Number(double value, int decimals = 1) {
 
 void PrintSteps(const char* title, const Figures& f, int runs) {
   std::printf("\n%s, 80x25 pseudo-terminal, medians of %d runs\n", title, runs);
-  std::printf("%-30s %7s %7s %7s %7s %10s %8s %7s\n", "step", "bytes", "limit", "x limit",
-              "erase", "settle ms", "CPU ms", "writes");
+  std::printf("%-30s %7s %7s %7s %7s %10s %8s %7s\n", "step", "bytes", "limit", "x limit", "erase",
+              "settle ms", "CPU ms", "writes");
   for (const std::string& s : f.Steps()) {
     const double bytes = f.Median(s + "/bytes"), limit = f.Median(s + "/limit");
     std::printf("%-30s %7s %7s %7s %7s %10s %8s %7s\n", s.c_str(), Number(bytes, 0).c_str(),
@@ -162,7 +167,8 @@ std::map<std::string, double> RunMicroBenchmarks(const std::string& path) {
     std::size_t at = close + 2;
     while (at <= text.size()) {
       const auto comma = text.find(',', at);
-      fields.push_back(text.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+      fields.push_back(
+          text.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
       if (comma == std::string::npos) break;
       at = comma + 1;
     }
@@ -184,11 +190,15 @@ class TargetTable {
   }
   void Row(const std::string& figure, double pulldown, double dialog, const std::string& target,
            std::optional<bool> met, int decimals = 1) {
-    const std::string ratio =
-        std::isnan(dialog) || std::isnan(pulldown) || dialog == 0 ? "-" : Number(pulldown / dialog, 2);
-    std::printf("%-46s %10s %10s %8s  %-28s %s\n", figure.c_str(), Number(pulldown, decimals).c_str(),
-                std::isnan(dialog) ? "-" : Number(dialog, decimals).c_str(), ratio.c_str(),
-                target.c_str(), !met ? "" : *met ? "met" : "MISSED");
+    const std::string ratio = std::isnan(dialog) || std::isnan(pulldown) || dialog == 0
+                                  ? "-"
+                                  : Number(pulldown / dialog, 2);
+    std::printf(
+        "%-46s %10s %10s %8s  %-28s %s\n", figure.c_str(), Number(pulldown, decimals).c_str(),
+        std::isnan(dialog) ? "-" : Number(dialog, decimals).c_str(), ratio.c_str(), target.c_str(),
+        !met   ? ""
+        : *met ? "met"
+               : "MISSED");
     if (met && !*met) ++missed_;
   }
   int Missed() const { return missed_; }
@@ -205,14 +215,14 @@ std::optional<bool> AtMost(double value, double limit) {
 void PrintTargets(const Figures& p, const Figures& d, const std::map<std::string, double>& micro) {
   TargetTable table;
   const double start = p.Median("start/settle"), dialogStart = d.Median("start/settle");
-  table.Row("start to first settled frame (ms)", start, dialogStart,
-            "<= dialog's", std::isnan(dialogStart) ? std::nullopt : AtMost(start, dialogStart), 2);
+  table.Row("start to first settled frame (ms)", start, dialogStart, "<= dialog's",
+            std::isnan(dialogStart) ? std::nullopt : AtMost(start, dialogStart), 2);
   for (const char* place : {"idle at the bar", "idle with a box open"}) {
     const std::string name = place;
     const bool dialogToo = name == "idle at the bar";
     table.Row(name + ": CPU (% of a core)", p.Median(name + "/cpu%"),
-              dialogToo ? d.Median(name + "/cpu%") : NAN, "< 0.2 %",
-              p.Median(name + "/cpu%") < 0.2, 3);
+              dialogToo ? d.Median(name + "/cpu%") : NAN, "< 0.2 %", p.Median(name + "/cpu%") < 0.2,
+              3);
     table.Row(name + ": wake-ups per second", p.Median(name + "/wakeups"),
               dialogToo ? d.Median(name + "/wakeups") : NAN, "<= 25",
               AtMost(p.Median(name + "/wakeups"), 25));
@@ -251,8 +261,9 @@ void PrintTargets(const Figures& p, const Figures& d, const std::map<std::string
             AtMost(p.Median("lone Esc (box closes)/settle"), 30), 2);
   table.Row("mouse press answered (ms)", p.Median("mouse press on Disk/settle"), NAN, "<= 2",
             AtMost(p.Median("mouse press on Disk/settle"), 2), 2);
-  table.Row("peak memory (MiB)", p.Median("peak memory kB") / 1024, d.Median("peak memory kB") / 1024,
-            "<= 3", AtMost(p.Median("peak memory kB") / 1024, 3), 2);
+  table.Row("peak memory (MiB)", p.Median("peak memory kB") / 1024,
+            d.Median("peak memory kB") / 1024, "<= 3", AtMost(p.Median("peak memory kB") / 1024, 3),
+            2);
   // Timed in alternating batches when the micro-benchmarks offer that, else run by run.
   auto copy = micro.find("plain 4000-byte copy, interleaved");
   auto pair = micro.find("SaveScreen + RestoreScreen, interleaved");
@@ -263,8 +274,8 @@ void PrintTargets(const Figures& p, const Figures& d, const std::map<std::string
   if (copy != micro.end() && pair != micro.end()) {
     table.Row(pair->first + " (ns)", pair->second, NAN, "", std::nullopt, 1);
     table.Row(copy->first + " (ns)", copy->second, NAN, "", std::nullopt, 1);
-    table.Row("  SaveScreen + RestoreScreen / plain copy", pair->second / copy->second, NAN, "<= 2 x",
-              AtMost(pair->second / copy->second, 2), 2);
+    table.Row("  SaveScreen + RestoreScreen / plain copy", pair->second / copy->second, NAN,
+              "<= 2 x", AtMost(pair->second / copy->second, 2), 2);
     // The pair copies the screen twice, there and back; this is the library's own share.
     const auto both = micro.find("plain copies, screen to slot and back");
     const auto library = micro.find("SaveScreen + RestoreScreen");
@@ -273,7 +284,8 @@ void PrintTargets(const Figures& p, const Figures& d, const std::map<std::string
                 std::nullopt, 2);
   }
   for (const auto& [name, ns] : micro)
-    if ((copy == micro.end() || name != copy->first) && (pair == micro.end() || name != pair->first))
+    if ((copy == micro.end() || name != copy->first) &&
+        (pair == micro.end() || name != pair->first))
       table.Row(name + " (ns)", ns, NAN, "", std::nullopt, 1);
   std::printf("\n%d target%s missed\n", table.Missed(), table.Missed() == 1 ? "" : "s");
 }
@@ -283,14 +295,20 @@ int Main(int argc, char** argv) {
   int runs = 5;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
-    if (option == "--menudemo") menudemo = argv[i + 1];
-    else if (option == "--dialog") dialog = argv[i + 1];
-    else if (option == "--micro") micro = argv[i + 1];
-    else if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
-    else break;
+    if (option == "--menudemo")
+      menudemo = argv[i + 1];
+    else if (option == "--dialog")
+      dialog = argv[i + 1];
+    else if (option == "--micro")
+      micro = argv[i + 1];
+    else if (option == "--runs")
+      runs = std::max(1, std::atoi(argv[i + 1]));
+    else
+      break;
   }
   if ((menudemo.empty() && dialog.empty()) || argc % 2 == 0) {
-    std::fprintf(stderr, "usage: %s --menudemo PATH [--dialog PATH] [--micro PATH] [--runs N]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s --menudemo PATH [--dialog PATH] [--micro PATH] [--runs N]\n",
+                 argv[0]);
     return 2;
   }
   Figures pulldown, peer;
@@ -302,15 +320,19 @@ int Main(int argc, char** argv) {
   if (!menudemo.empty()) PrintSteps("menudemo", pulldown, runs);
   if (!dialog.empty()) PrintSteps("dialog --menu", peer, runs);
   std::printf(
-      "\nlimit: the least bytes for the cells that look different (a cursor move per run of changed\n"
+      "\nlimit: the least bytes for the cells that look different (a cursor move per run of "
+      "changed\n"
       "cells, a colour sequence per colour change, UTF-8 glyphs); erase: the same when blanks may\n"
       "be erased (EL, ECH); settle: input written until the last byte before 150 ms of quiet;\n"
       "writes: the program's write(2) calls until then, one per frame for menudemo.\n");
-  PrintTargets(pulldown, peer, micro.empty() ? std::map<std::string, double>{} : RunMicroBenchmarks(micro));
+  PrintTargets(pulldown, peer,
+               micro.empty() ? std::map<std::string, double>{} : RunMicroBenchmarks(micro));
   return 0;
 }
 
 }  // namespace
 }  // namespace pulldown::bench
 
-int main(int argc, char** argv) { return pulldown::bench::Main(argc, argv); }
+int main(int argc, char** argv) {
+  return pulldown::bench::Main(argc, argv);
+}

@@ -7,12 +7,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <filesystem>
-#include <thread>
-
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
+#include <thread>
 
 #include "change_limit.h"
 
@@ -43,14 +42,18 @@ std::int64_t ReapedChildrenCpuNanoseconds() {
 std::string Escaped(std::string_view bytes) {
   std::string out;
   for (unsigned char c : bytes) {
-    if (c == 0x1b) out += "\\e";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
+    if (c == 0x1b)
+      out += "\\e";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
     else if (c < 0x20 || c == 0x7f) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02x", c);
       out += hex;
-    } else out += static_cast<char>(c);
+    } else
+      out += static_cast<char>(c);
   }
   return out;
 }
@@ -73,9 +76,9 @@ ProgramRun::ProgramRun(const std::string& program, std::vector<std::string> argu
     : trace_(std::getenv("PULLDOWN_BENCH_TRACE") != nullptr) {
   e2e::TerminalOptions options;
   options.arguments = std::move(arguments);
-  start_ = Settle(
-      [&] { terminal_ = std::make_unique<e2e::PtyTerminal>(program, std::move(options)); },
-      Expect::Output);
+  start_ =
+      Settle([&] { terminal_ = std::make_unique<e2e::PtyTerminal>(program, std::move(options)); },
+             Expect::Output);
 }
 
 StepFigures ProgramRun::Step(const std::function<void(e2e::PtyTerminal&)>& input, Expect expect) {
@@ -115,7 +118,8 @@ StepFigures ProgramRun::Settle(const std::function<void()>& input, Expect expect
   const bool started = terminal_ != nullptr;
   const ShownScreen before = started ? Snapshot(*terminal_) : ShownScreen{};
   const std::size_t sizeBefore = started ? terminal_->Output().size() : 0;
-  const ProcessSample sampleBefore = started ? SampleProcess(terminal_->Pid()).value_or(last_) : ProcessSample{};
+  const ProcessSample sampleBefore =
+      started ? SampleProcess(terminal_->Pid()).value_or(last_) : ProcessSample{};
   const std::int64_t reapedBefore = ReapedChildrenCpuNanoseconds();
 
   const auto writeStart = Clock::now();
@@ -137,8 +141,10 @@ StepFigures ProgramRun::Settle(const std::function<void()>& input, Expect expect
         }
         if (!inputDone()) return false;
         if (expect == Expect::Exit && !ended) ended = !terminal.Running();
-        if (expect == Expect::Exit) return ended && now - lastOutput >= std::chrono::milliseconds(30);
-        if (size == sizeBefore) return now - writeStart >= (expect == Expect::Output ? kNoAnswer : kQuiet);
+        if (expect == Expect::Exit)
+          return ended && now - lastOutput >= std::chrono::milliseconds(30);
+        if (size == sizeBefore)
+          return now - writeStart >= (expect == Expect::Output ? kNoAnswer : kQuiet);
         return now - lastOutput >= kQuiet;
       },
       std::chrono::milliseconds(20000));
@@ -158,9 +164,11 @@ StepFigures ProgramRun::Settle(const std::function<void()>& input, Expect expect
   if (expect == Expect::Exit && ended) {
     // Its last moments are known only from its reaped usage.
     figures.cpuMs = static_cast<double>(ReapedChildrenCpuNanoseconds() - reapedBefore -
-                                        sampleBefore.cpuNanoseconds) / 1e6;
+                                        sampleBefore.cpuNanoseconds) /
+                    1e6;
   } else {
-    figures.cpuMs = static_cast<double>(atLastOutput.cpuNanoseconds - sampleBefore.cpuNanoseconds) / 1e6;
+    figures.cpuMs =
+        static_cast<double>(atLastOutput.cpuNanoseconds - sampleBefore.cpuNanoseconds) / 1e6;
   }
   figures.writeCalls = atLastOutput.writeCalls - sampleBefore.writeCalls;
   if (auto sample = SampleProcess(terminal.Pid())) last_ = *sample;
@@ -175,8 +183,10 @@ IdleFigures ProgramRun::Idle(std::chrono::milliseconds span) {
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   IdleFigures idle;
   if (!before || !after) return idle;
-  idle.cpuPercent = static_cast<double>(after->cpuNanoseconds - before->cpuNanoseconds) / 1e9 / seconds * 100;
-  idle.wakeupsPerSecond = static_cast<double>(after->contextSwitches - before->contextSwitches) / seconds;
+  idle.cpuPercent =
+      static_cast<double>(after->cpuNanoseconds - before->cpuNanoseconds) / 1e9 / seconds * 100;
+  idle.wakeupsPerSecond =
+      static_cast<double>(after->contextSwitches - before->contextSwitches) / seconds;
   return idle;
 }
 

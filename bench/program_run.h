@@ -19,11 +19,11 @@ namespace pulldown::bench {
 
 struct StepFigures {
   std::size_t bytes = 0;
-  std::size_t limit = 0;              // ChangeLimit of the screens before and after
-  std::size_t eraseLimit = 0;         // the same with erasing allowed
-  std::optional<double> settleMs;     // input written until the last byte; none: no answer
-  double cpuMs = 0;                   // the program's CPU time until its last byte
-  std::int64_t writeCalls = 0;        // the program's write(2) calls until its last byte
+  std::size_t limit = 0;           // ChangeLimit of the screens before and after
+  std::size_t eraseLimit = 0;      // the same with erasing allowed
+  std::optional<double> settleMs;  // input written until the last byte; none: no answer
+  double cpuMs = 0;                // the program's CPU time until its last byte
+  std::int64_t writeCalls = 0;     // the program's write(2) calls until its last byte
 };
 
 struct IdleFigures {
@@ -51,8 +51,9 @@ class ProgramRun {
   StepFigures Flood(const std::string& bytes);
 
  private:
-  StepFigures Settle(const std::function<void()>& input, Expect expect,
-                     const std::function<bool()>& inputDone = [] { return true; });
+  StepFigures Settle(
+      const std::function<void()>& input, Expect expect,
+      const std::function<bool()>& inputDone = [] { return true; });
 
   std::unique_ptr<e2e::PtyTerminal> terminal_;
   StepFigures start_;

@@ -13,11 +13,13 @@
 #include <string>
 #include <thread>
 
+#include "frame_writer.h"
+#include "pty_terminal.h"
 #include "pulldown/console/console.h"
 #include "pulldown/console/mouse_driver.h"
 #include "pulldown/console/terminal.h"
-#include "frame_writer.h"
-#include "pty_terminal.h"
+
+namespace console = pulldown::console;
 
 namespace {
 
@@ -33,28 +35,28 @@ double CpuSeconds() {
 
 // The programs' loop: a key test, else a mouse poll. 's' starts the measurement, 'e' ends it.
 int IdleLoop(const std::string& report) {
-  pulldown::console::WriteText("idle loop ready");
+  console::WriteText("idle loop ready");
   double cpu = 0;
   auto start = Clock::now();
-  pulldown::console::TerminalStatistics before;
+  console::TerminalStatistics before;
   for (;;) {
-    if (pulldown::console::KeyWaiting()) {
-      const std::uint8_t code = pulldown::console::ReadKeyCode();
+    if (console::KeyWaiting()) {
+      const std::uint8_t code = console::ReadKeyCode();
       if (code == 's') {
         cpu = CpuSeconds();
         start = Clock::now();
-        before = pulldown::console::CurrentTerminalStatistics();
+        before = console::CurrentTerminalStatistics();
       } else if (code == 'e') {
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const auto after = pulldown::console::CurrentTerminalStatistics();
+        const auto after = console::CurrentTerminalStatistics();
         std::ofstream(report) << seconds << ' ' << CpuSeconds() - cpu << ' '
                               << after.idleWaits - before.idleWaits << '\n';
         return 0;
       }
     } else {
-      pulldown::console::MouseDriverRegisters regs;
+      console::MouseDriverRegisters regs;
       regs.ax = 3;
-      pulldown::console::CallMouseDriver(regs);
+      console::CallMouseDriver(regs);
     }
   }
 }
@@ -62,25 +64,25 @@ int IdleLoop(const std::string& report) {
 // Echoes keys into a scrolling window with a counter above it; 'q' ends and reports the frames
 // written since the first key.
 int BurstLoop(const std::string& report) {
-  pulldown::console::WriteText("burst loop ready");
-  pulldown::console::SetWindow(1, 3, 80, 25);
+  console::WriteText("burst loop ready");
+  console::SetWindow(1, 3, 80, 25);
   long framesAtFirstKey = -1;
   int keys = 0;
   for (;;) {
-    if (!pulldown::console::KeyWaiting()) continue;
-    if (framesAtFirstKey < 0) framesAtFirstKey = pulldown::console::CurrentTerminalStatistics().frames;
-    const std::uint8_t code = pulldown::console::ReadKeyCode();
+    if (!console::KeyWaiting()) continue;
+    if (framesAtFirstKey < 0) framesAtFirstKey = console::CurrentTerminalStatistics().frames;
+    const std::uint8_t code = console::ReadKeyCode();
     if (code == 'q') {
-      std::ofstream(report) << pulldown::console::CurrentTerminalStatistics().frames - framesAtFirstKey
+      std::ofstream(report) << console::CurrentTerminalStatistics().frames - framesAtFirstKey
                             << '\n';
       return 0;
     }
-    pulldown::console::WriteChar(code);
+    console::WriteChar(code);
     ++keys;
-    pulldown::console::SetWindow(1, 1, 80, 1);
-    pulldown::console::WriteText(std::to_string(keys) + " keys  ");
-    pulldown::console::SetWindow(1, 3, 80, 25);
-    pulldown::console::MoveCursor((keys % 80) + 1, ((keys / 80) % 23) + 1);
+    console::SetWindow(1, 1, 80, 1);
+    console::WriteText(std::to_string(keys) + " keys  ");
+    console::SetWindow(1, 3, 80, 25);
+    console::MoveCursor((keys % 80) + 1, ((keys / 80) % 23) + 1);
   }
 }
 
@@ -119,26 +121,26 @@ void MeasureIdle() {
 }
 
 // A pull-down entry of 13 cells: the hot letter in its own colour, then the rest.
-void DrawEntry(pulldown::console::Screen& screen, int row, bool highlighted) {
+void DrawEntry(console::Screen& screen, int row, bool highlighted) {
   const std::string text = "2 Item Two   ";
   for (int i = 0; i < 13; ++i) {
     const int column = 10 + i;
     std::uint8_t attribute = highlighted ? 0x0F : 0x70;
     if (i == 0) attribute = highlighted ? 0x0E : 0x74;
-    screen.Cells()[pulldown::console::Screen::Offset(column, row)] =
+    screen.Cells()[console::Screen::Offset(column, row)] =
         static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]);
-    screen.Cells()[pulldown::console::Screen::Offset(column, row) + 1] = attribute;
+    screen.Cells()[console::Screen::Offset(column, row) + 1] = attribute;
   }
 }
 
 // The least any writer must send: per changed cell its glyph; per run a cursor move; per
 // colour change an SGR naming only the colours that change.
-std::size_t StrictlyNeeded(const pulldown::console::Screen& before, const pulldown::console::Screen& after) {
+std::size_t StrictlyNeeded(const console::Screen& before, const console::Screen& after) {
   std::size_t bytes = 0;
   int cursorColumn = 0, cursorRow = 0, foreground = -1, background = -1;
-  for (int row = 1; row <= pulldown::console::kRows; ++row) {
-    for (int column = 1; column <= pulldown::console::kColumns; ++column) {
-      const int at = pulldown::console::Screen::Offset(column, row);
+  for (int row = 1; row <= console::kRows; ++row) {
+    for (int column = 1; column <= console::kColumns; ++column) {
+      const int at = console::Screen::Offset(column, row);
       if (before.Cells()[at] == after.Cells()[at] &&
           before.Cells()[at + 1] == after.Cells()[at + 1])
         continue;
@@ -164,12 +166,12 @@ std::size_t StrictlyNeeded(const pulldown::console::Screen& before, const pulldo
 }
 
 void MeasureHighlightMove() {
-  pulldown::console::Screen screen;
+  console::Screen screen;
   screen.SetCursorShape(0x20, 0);
   for (int row = 3; row <= 7; ++row) DrawEntry(screen, row, row == 4);
-  pulldown::console::FrameWriter writer({});
+  console::FrameWriter writer({});
   writer.Frame(screen);
-  const pulldown::console::Screen before = screen;
+  const console::Screen before = screen;
   DrawEntry(screen, 4, false);
   DrawEntry(screen, 5, true);
   const std::string frame = writer.Frame(screen);
@@ -218,11 +220,11 @@ void MeasureBurst() {
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--idle") {
     const std::string report = argv[2];
-    return pulldown::console::RunOnTerminal([&] { return IdleLoop(report); });
+    return console::RunOnTerminal([&] { return IdleLoop(report); });
   }
   if (argc == 3 && std::string(argv[1]) == "--burst") {
     const std::string report = argv[2];
-    return pulldown::console::RunOnTerminal([&] { return BurstLoop(report); });
+    return console::RunOnTerminal([&] { return BurstLoop(report); });
   }
   MeasureHighlightMove();
   MeasureBurst();

@@ -51,17 +51,31 @@ void DetachBackend(Backend& backend) {
   if (State().backend == &backend) State().backend = nullptr;
 }
 
-Backend& CurrentBackend() { return Attached(); }
-Screen& TheScreen() { return State().screen; }
+Backend& CurrentBackend() {
+  return Attached();
+}
+Screen& TheScreen() {
+  return State().screen;
+}
 
-void SetForeground(std::uint8_t colour) { State().screen.SetForeground(colour); }
-void SetBackground(std::uint8_t colour) { State().screen.SetBackground(colour); }
+void SetForeground(std::uint8_t colour) {
+  State().screen.SetForeground(colour);
+}
+void SetBackground(std::uint8_t colour) {
+  State().screen.SetBackground(colour);
+}
 void SetWindow(int left, int top, int right, int bottom) {
   State().screen.SetWindow(left, top, right, bottom);
 }
-void ClearWindow() { State().screen.ClearWindow(); }
-void ClearToLineEnd() { State().screen.ClearToLineEnd(); }
-void MoveCursor(int column, int row) { State().screen.MoveCursor(column, row); }
+void ClearWindow() {
+  State().screen.ClearWindow();
+}
+void ClearToLineEnd() {
+  State().screen.ClearToLineEnd();
+}
+void MoveCursor(int column, int row) {
+  State().screen.MoveCursor(column, row);
+}
 
 void WriteChar(std::uint8_t c) {
   const int bellsBefore = State().screen.Bells();
@@ -77,9 +91,13 @@ void WriteGlyphs(std::string_view text) {
   for (char c : text) State().screen.PutGlyph(static_cast<std::uint8_t>(c));
 }
 
-void WriteNumber(std::int16_t number) { WriteText(std::to_string(number)); }
+void WriteNumber(std::int16_t number) {
+  WriteText(std::to_string(number));
+}
 
-void NewLine() { State().screen.NewLine(); }
+void NewLine() {
+  State().screen.NewLine();
+}
 
 bool KeyWaiting() {
   if (!State().pendingCodes.empty()) return true;
@@ -103,15 +121,21 @@ std::uint8_t ReadKeyCode() {
   return code;
 }
 
-int TextMode() { return Attached().TextMode(); }
+int TextMode() {
+  return Attached().TextMode();
+}
 
 void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine) {
   State().screen.SetCursorShape(startLine, endLine);
 }
 
-void DirectOutput(bool on) { State().screen.SetDirectOutput(on); }
+void DirectOutput(bool on) {
+  State().screen.SetDirectOutput(on);
+}
 
-std::uint8_t* CellBuffer() { return State().screen.Cells(); }
+std::uint8_t* CellBuffer() {
+  return State().screen.Cells();
+}
 
 void EndProgram(int exitCode, std::string_view message) {
   Backend& backend = Attached();

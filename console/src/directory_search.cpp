@@ -16,7 +16,9 @@ constexpr int kInvalidMask = 2;
 
 int lastError = kNoMoreFiles;
 
-char Fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char Fold(char c) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 bool GlobMatches(std::string_view pattern, std::string_view name) {
   std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
@@ -38,7 +40,9 @@ bool GlobMatches(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-bool IsHidden(std::string_view name) { return name.size() > 1 && name[0] == '.' && name != ".."; }
+bool IsHidden(std::string_view name) {
+  return name.size() > 1 && name[0] == '.' && name != "..";
+}
 
 }  // namespace
 
@@ -55,7 +59,8 @@ bool MaskMatches(std::string_view pattern, std::string_view name) {
 void FirstMatch(std::string_view mask, std::uint8_t attributes, SearchState& state) {
   state = SearchState{};
   const std::size_t slash = mask.rfind('/');
-  std::string directory = slash == std::string_view::npos ? "." : std::string(mask.substr(0, slash + 1));
+  std::string directory =
+      slash == std::string_view::npos ? "." : std::string(mask.substr(0, slash + 1));
   const std::string_view pattern = slash == std::string_view::npos ? mask : mask.substr(slash + 1);
   if (pattern.empty() || mask.find('\0') != std::string_view::npos) {
     lastError = kInvalidMask;
@@ -98,6 +103,8 @@ void NextMatch(SearchState& state) {
   lastError = 0;
 }
 
-int SearchError() { return lastError; }
+int SearchError() {
+  return lastError;
+}
 
 }  // namespace pulldown::console

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "pulldown/console/screen.h"
 #include "glyph_encoding.h"
+#include "pulldown/console/screen.h"
 
 namespace pulldown::console {
 

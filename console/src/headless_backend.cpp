@@ -26,12 +26,15 @@ HeadlessBackend& HeadlessBackend::MouseAt(int column, int row, std::uint16_t but
   return Mouse(MouseAtCell(column, row, buttons));
 }
 
-void HeadlessBackend::Present(const Screen&) { ++presents_; }
+void HeadlessBackend::Present(const Screen&) {
+  ++presents_;
+}
 
 std::optional<KeyEvent> HeadlessBackend::PollKey() {
   // Without a mouse nothing polls it, so its states only pass by: a program waiting for a key
   // would otherwise spin on them for ever.
-  while (!mouseInstalled_ && !script_.empty() && std::holds_alternative<MouseState>(script_.front())) {
+  while (!mouseInstalled_ && !script_.empty() &&
+         std::holds_alternative<MouseState>(script_.front())) {
     mouse_ = std::get<MouseState>(script_.front());
     script_.pop_front();
   }

@@ -9,11 +9,17 @@ namespace {
 int pointerLevel = -1;
 }  // namespace
 
-bool MouseDriverInstalled() { return CurrentBackend().HasMouse(); }
+bool MouseDriverInstalled() {
+  return CurrentBackend().HasMouse();
+}
 
-void ResetMouseDriver() { pointerLevel = -1; }
+void ResetMouseDriver() {
+  pointerLevel = -1;
+}
 
-int MousePointerLevel() { return pointerLevel; }
+int MousePointerLevel() {
+  return pointerLevel;
+}
 
 void CallMouseDriver(MouseDriverRegisters& regs) {
   if (!MouseDriverInstalled()) return;

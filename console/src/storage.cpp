@@ -10,7 +10,9 @@ namespace {
 int successesLeft = -1;
 }
 
-void SetStorageFailure(int requestsThatSucceed) { successesLeft = requestsThatSucceed; }
+void SetStorageFailure(int requestsThatSucceed) {
+  successesLeft = requestsThatSucceed;
+}
 
 void* Obtain(std::size_t size) {
   void* block = nullptr;
@@ -23,6 +25,8 @@ void* Obtain(std::size_t size) {
   return block;
 }
 
-void Release(void* block, std::size_t /*size*/) { std::free(block); }
+void Release(void* block, std::size_t /*size*/) {
+  std::free(block);
+}
 
 }  // namespace pulldown::console

@@ -18,12 +18,12 @@
 #include <string>
 #include <variant>
 
-#include "pulldown/console/console.h"
-#include "pulldown/console/terminal.h"
 #include "frame_writer.h"
 #include "idle_backoff.h"
 #include "key_mapping.h"
 #include "mouse_report.h"
+#include "pulldown/console/console.h"
+#include "pulldown/console/terminal.h"
 #include "terminal_signals.h"
 
 namespace pulldown::console {

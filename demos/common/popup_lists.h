@@ -27,7 +27,9 @@ inline void FillMenuItems(pulldown::PopupList& list, int count, char firstHotKey
   }
 }
 
-inline void BuildPopup1() { FillMenuItems(NewPopupList(1), 5, '1'); }
+inline void BuildPopup1() {
+  FillMenuItems(NewPopupList(1), 5, '1');
+}
 
 // menuskel writes its third entry with "to" in lower case.
 inline void BuildPopup2(std::string_view returnText = kReturnToPulldownMenu) {
@@ -37,10 +39,16 @@ inline void BuildPopup2(std::string_view returnText = kReturnToPulldownMenu) {
   list.Items[3] = returnText;
 }
 
-inline void BuildPopup3() { FillMenuItems(NewPopupList(3), 7, '1'); }
+inline void BuildPopup3() {
+  FillMenuItems(NewPopupList(3), 7, '1');
+}
 
-inline void BuildPopup4() { FillMenuItems(NewPopupList(4), 5, '1'); }
+inline void BuildPopup4() {
+  FillMenuItems(NewPopupList(4), 5, '1');
+}
 
-inline void BuildPopup5() { FillMenuItems(NewPopupList(5), 5, 'A'); }
+inline void BuildPopup5() {
+  FillMenuItems(NewPopupList(5), 5, 'A');
+}
 
 }  // namespace demos

@@ -1,4 +1,6 @@
 #include "menudemo/menudemo.h"
 #include "pulldown/operations.h"
 
-int main() { return pulldown::RunProgram(menudemo::Run); }
+int main() {
+  return pulldown::RunProgram(menudemo::Run);
+}

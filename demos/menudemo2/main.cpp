@@ -1,4 +1,6 @@
 #include "menudemo2/menudemo2.h"
 #include "pulldown/operations.h"
 
-int main() { return pulldown::RunProgram(menudemo2::Run); }
+int main() {
+  return pulldown::RunProgram(menudemo2::Run);
+}

@@ -1,4 +1,6 @@
 #include "menuskel/menuskel.h"
 #include "pulldown/operations.h"
 
-int main() { return pulldown::RunProgram(menuskel::Run); }
+int main() {
+  return pulldown::RunProgram(menuskel::Run);
+}

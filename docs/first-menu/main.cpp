@@ -1,4 +1,6 @@
 #include "notes.h"
 #include "pulldown/operations.h"
 
-int main() { return pulldown::RunProgram(RunNotes); }
+int main() {
+  return pulldown::RunProgram(RunNotes);
+}

@@ -10,11 +10,11 @@ using namespace pulldown;
 namespace {
 
 void SetupMenu() {
-  SelectBack = 2;   // green highlight
-  HotColor = 14;    // yellow hot letters
-  TextFore = 15;    // white texts
+  SelectBack = 2;  // green highlight
+  HotColor = 14;   // yellow hot letters
+  TextFore = 15;   // white texts
   BarFore = 15;
-  MenuBack = 1;     // on blue
+  MenuBack = 1;  // on blue
   TitleColor = 15;
   TitleBack = 1;
   DeskBack = 0;

@@ -1,13 +1,16 @@
+#include "notes.h"
+
 #include <gtest/gtest.h>
 
-#include "notes.h"
 #include "pulldown_testing/gtest.h"
 #include "pulldown_testing/program_session.h"
 
 using namespace pulldown::testing;
 using Kind = RunOutcome::Kind;
 
-constexpr std::uint8_t Attr(int fore, int back) { return static_cast<std::uint8_t>(back << 4 | fore); }
+constexpr std::uint8_t Attr(int fore, int back) {
+  return static_cast<std::uint8_t>(back << 4 | fore);
+}
 
 TEST(Notes, StartsWithFileHighlighted) {
   ProgramSession session;
@@ -17,7 +20,7 @@ TEST(Notes, StartsWithFileHighlighted) {
   const pulldown::console::Screen& screen = session.Screen();
   EXPECT_EQ(TextAt(screen, 38, 1, 5), "Notes");
   EXPECT_EQ(TextAt(screen, 3, 2, 4), "File");
-  EXPECT_EQ(screen.Attribute(3, 2), Attr(15, 2));   // highlighted: white on green
+  EXPECT_EQ(screen.Attribute(3, 2), Attr(15, 2));  // highlighted: white on green
   EXPECT_EQ(TextAt(screen, 10, 2, 4), "Help");
   EXPECT_EQ(screen.Attribute(10, 2), Attr(14, 1));  // hot letter: yellow on blue
   EXPECT_EQ(screen.Attribute(11, 2), Attr(15, 1));

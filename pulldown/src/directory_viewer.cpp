@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "pulldown/console/console.h"
-#include "pulldown/console/directory_search.h"
 #include "drawing.h"
 #include "file_name_glyphs.h"
+#include "pulldown/console/console.h"
+#include "pulldown/console/directory_search.h"
 #include "pulldown/operations.h"
 
 #if PULLDOWN_EDITION == PULLDOWN_FULL

@@ -9,7 +9,9 @@ bool IsColorDisplay() {
 }
 
 // The cursor-shape service: a start line with bit 5 set hides the cursor.
-void CursorOff() { console::SetCursorShape(0x30, 0); }
+void CursorOff() {
+  console::SetCursorShape(0x30, 0);
+}
 
 void CursorOn() {
   if (console::TextMode() == 7) {

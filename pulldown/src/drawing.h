@@ -11,17 +11,29 @@
 namespace pulldown::detail {
 
 // A colour setting reaches the console as its low byte.
-inline void Fore(Integer colour) { console::SetForeground(static_cast<std::uint8_t>(colour)); }
-inline void Back(Integer colour) { console::SetBackground(static_cast<std::uint8_t>(colour)); }
-inline void At(Integer column, Integer row) { console::MoveCursor(column, row); }
-inline void Put(Character c) { console::WriteChar(c); }
-inline void Put(std::string_view text) { console::WriteText(text); }
+inline void Fore(Integer colour) {
+  console::SetForeground(static_cast<std::uint8_t>(colour));
+}
+inline void Back(Integer colour) {
+  console::SetBackground(static_cast<std::uint8_t>(colour));
+}
+inline void At(Integer column, Integer row) {
+  console::MoveCursor(column, row);
+}
+inline void Put(Character c) {
+  console::WriteChar(c);
+}
+inline void Put(std::string_view text) {
+  console::WriteText(text);
+}
 inline void PutRepeated(Character c, int times) {
   for (int i = 0; i < times; ++i) console::WriteChar(c);
 }
 
 // Every text is drawn from at most its first 80 characters.
-inline std::string_view First80(std::string_view text) { return text.substr(0, 80); }
+inline std::string_view First80(std::string_view text) {
+  return text.substr(0, 80);
+}
 
 // Only a to z change: a hot letter is compared with the key upper-cased this way.
 inline Character UpCase(Character c) {

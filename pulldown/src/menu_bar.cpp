@@ -1,6 +1,6 @@
-#include "pulldown/console/console.h"
 #include "drawing.h"
 #include "menu_steps.h"
+#include "pulldown/console/console.h"
 #include "pulldown/operations.h"
 
 namespace pulldown {

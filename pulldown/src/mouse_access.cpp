@@ -1,12 +1,14 @@
-#include "pulldown/console/mouse_driver.h"
 #include "drawing.h"
+#include "pulldown/console/mouse_driver.h"
 #include "pulldown/operations.h"
 
 #if PULLDOWN_HAS_MOUSE
 namespace pulldown {
 
 // Stands in for asking the operating system whether the mouse interrupt vector is set.
-bool MousePresent() { return console::MouseDriverInstalled(); }
+bool MousePresent() {
+  return console::MouseDriverInstalled();
+}
 
 namespace {
 void PointerRequest(Integer function) {
@@ -20,8 +22,12 @@ bool PassesAddress(Integer function) {
 }
 }  // namespace
 
-void ShowMouse() { PointerRequest(1); }
-void HideMouse() { PointerRequest(2); }
+void ShowMouse() {
+  PointerRequest(1);
+}
+void HideMouse() {
+  PointerRequest(2);
+}
 
 void MouseCall(Integer& M1, Integer& M2, Integer& M3, Integer& M4, Integer& M5) {
   if (M1 < 0) return;  // no driver function has a negative number

@@ -11,7 +11,9 @@ void ChooseVideoBuffer() {
   ScreenPtr = {static_cast<std::uint16_t>(mono ? 0xB000 : 0xB800), 0, console::CellBuffer()};
 }
 
-std::uint8_t* Slot(int slot) { return SaveStack + kScreenImageBytes * (slot - 1); }
+std::uint8_t* Slot(int slot) {
+  return SaveStack + kScreenImageBytes * (slot - 1);
+}
 
 }  // namespace
 

@@ -4,7 +4,8 @@ namespace pulldown::detail {
 
 std::string EntryText(std::string_view text, Integer width) {
   std::string entry(First80(text));
-  if (static_cast<int>(entry.size()) + 1 < width) entry.resize(static_cast<std::size_t>(width - 1), ' ');
+  if (static_cast<int>(entry.size()) + 1 < width)
+    entry.resize(static_cast<std::size_t>(width - 1), ' ');
   return entry;
 }
 

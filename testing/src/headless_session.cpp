@@ -2,9 +2,13 @@
 
 namespace pulldown::testing {
 
-HeadlessSession::HeadlessSession() { console::UseBackend(backend_); }
+HeadlessSession::HeadlessSession() {
+  console::UseBackend(backend_);
+}
 
-HeadlessSession::~HeadlessSession() { console::DetachBackend(backend_); }
+HeadlessSession::~HeadlessSession() {
+  console::DetachBackend(backend_);
+}
 
 void HeadlessSession::Reattach() {
   const int mode = backend_.TextMode();

@@ -1,10 +1,11 @@
+#include "menudemo2/menudemo2.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "menudemo2/menudemo2.h"
 #include "program_test.h"
 #include "random_walk.h"
 #include "script_keys.h"
@@ -12,11 +13,11 @@
 namespace pulldown::testing {
 namespace {
 
-constexpr std::uint8_t kBlack = Attr(7, 0);        // the desk, and what a pop-up leaves
-constexpr std::uint8_t kFrame = Attr(7, 1);        // BarFore on MenuBack
-constexpr std::uint8_t kHighlighted = Attr(14, 5); // TextFore on SelectBack 13 (low bits 5)
-constexpr std::uint8_t kHotLetter = Attr(11, 1);   // HotColor on MenuBack
-constexpr std::uint8_t kText = Attr(14, 1);        // TextFore on MenuBack
+constexpr std::uint8_t kBlack = Attr(7, 0);             // the desk, and what a pop-up leaves
+constexpr std::uint8_t kFrame = Attr(7, 1);             // BarFore on MenuBack
+constexpr std::uint8_t kHighlighted = Attr(14, 5);      // TextFore on SelectBack 13 (low bits 5)
+constexpr std::uint8_t kHotLetter = Attr(11, 1);        // HotColor on MenuBack
+constexpr std::uint8_t kText = Attr(14, 1);             // TextFore on MenuBack
 constexpr std::uint8_t kEntryHighlighted = Attr(0, 3);  // black on HotColor 11 (low bits 3)
 
 class Menudemo2Test : public ProgramTest {
@@ -122,7 +123,8 @@ struct DispatchRow {
   int winFore, winBack, frameFore, titleFore;
 };
 
-class Menudemo2Dispatch : public Menudemo2Test, public ::testing::WithParamInterface<DispatchRow> {};
+class Menudemo2Dispatch : public Menudemo2Test,
+                          public ::testing::WithParamInterface<DispatchRow> {};
 
 TEST_P(Menudemo2Dispatch, PopupThenResultThenBackToTheMenu) {
   const DispatchRow& row = GetParam();
@@ -150,17 +152,16 @@ TEST_P(Menudemo2Dispatch, PopupThenResultThenBackToTheMenu) {
   EXPECT_TRUE(AreaHas(1, 4, 80, 25, kBlack));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryEntry, Menudemo2Dispatch,
-    ::testing::Values(DispatchRow{"e1", "\r", 1, 1, 1, 0, 2, 15, 15},
-                      DispatchRow{"e@\r", "67@\r", 1, 3, 5, 0, 4, 15, 15},
-                      DispatchRow{"dA", "#\r", 2, 1, 2, 0, 2, 15, 15},
-                      DispatchRow{"d#\r", "e", 2, 2, 5, 0, 3, 15, 15},
-                      DispatchRow{"gP", "3", 3, 1, 3, 15, 4, 0, 15},
-                      DispatchRow{"gg", "@@\r", 3, 2, 4, 1, 7, 4, 4},
-                      DispatchRow{"g##\r", "1", 3, 3, 1, 0, 2, 15, 0},
-                      DispatchRow{"<\r\r", "2", 4, 1, 2, 15, 3, 1, 0},
-                      DispatchRow{"pp", "b", 4, 2, 2, 4, 7, 1, 1}));
+INSTANTIATE_TEST_SUITE_P(EveryEntry, Menudemo2Dispatch,
+                         ::testing::Values(DispatchRow{"e1", "\r", 1, 1, 1, 0, 2, 15, 15},
+                                           DispatchRow{"e@\r", "67@\r", 1, 3, 5, 0, 4, 15, 15},
+                                           DispatchRow{"dA", "#\r", 2, 1, 2, 0, 2, 15, 15},
+                                           DispatchRow{"d#\r", "e", 2, 2, 5, 0, 3, 15, 15},
+                                           DispatchRow{"gP", "3", 3, 1, 3, 15, 4, 0, 15},
+                                           DispatchRow{"gg", "@@\r", 3, 2, 4, 1, 7, 4, 4},
+                                           DispatchRow{"g##\r", "1", 3, 3, 1, 0, 2, 15, 0},
+                                           DispatchRow{"<\r\r", "2", 4, 1, 2, 15, 3, 1, 0},
+                                           DispatchRow{"pp", "b", 4, 2, 2, 4, 7, 1, 1}));
 
 TEST_F(Menudemo2Test, TheRepeatingPopupStandsAtColumn33AndReportsInWhiteOnCyan) {
   int mostHeld = 0;
@@ -243,8 +244,8 @@ TEST_F(Menudemo2Mouse, PressAndDragChoosesAnEntryAndAPopupEntry) {
 }
 
 TEST_F(Menudemo2Mouse, FrameAndDeskAreNeverHits) {
-  Script().MouseAt(25, 2, 1).MouseAt(24, 5, 1).MouseAt(33, 4, 1).MouseAt(29, 7, 1).MouseAt(
-      50, 20, 1);
+  Script().MouseAt(25, 2, 1).MouseAt(24, 5, 1).MouseAt(33, 4, 1).MouseAt(29, 7, 1).MouseAt(50, 20,
+                                                                                           1);
   RunToWait();
   EXPECT_TRUE(PulldownOpen) << "the Disk box stays open";
   EXPECT_EQ(CurMenu, 2);
@@ -267,9 +268,9 @@ TEST(Menudemo2Robustness, ALongRandomWalkKeepsTheMenuStateSound) {
   EXPECT_EQ(report.failure, "");
   EXPECT_EQ(report.badLooks, 0) << report.firstBad;
   EXPECT_GT(report.quits, 10);
-  for (const char* moment : {"result 1,1", "result 1,2", "result 1,3", "result 2,1",
-                             "result 2,2", "result 3,1", "result 3,2", "result 3,3",
-                             "result 4,1", "result 4,2"}) {
+  for (const char* moment :
+       {"result 1,1", "result 1,2", "result 1,3", "result 2,1", "result 2,2", "result 3,1",
+        "result 3,2", "result 3,3", "result 4,1", "result 4,2"}) {
     EXPECT_GT(report.moments.count(moment), 0u) << moment;
   }
   std::printf("menudemo2 walk: %d events, %d runs, %d quits, %ld looks\n", settings.events,

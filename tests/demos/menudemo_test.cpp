@@ -1,3 +1,5 @@
+#include "menudemo/menudemo.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "menudemo/menudemo.h"
 #include "program_test.h"
 #include "random_walk.h"
 #include "scoped_directory.h"
@@ -14,11 +15,11 @@
 namespace pulldown::testing {
 namespace {
 
-constexpr std::uint8_t kDesk = Attr(0, 1);        // FrameColor on DeskBack
-constexpr std::uint8_t kErased = Attr(1, 1);      // TextFore on DeskBack, as a pop-up leaves it
-constexpr std::uint8_t kHighlighted = Attr(1, 4); // TextFore on SelectBack 12 (low bits 4)
-constexpr std::uint8_t kHotLetter = Attr(15, 3);  // HotColor on MenuBack
-constexpr std::uint8_t kTitleText = Attr(1, 3);   // TextFore on MenuBack
+constexpr std::uint8_t kDesk = Attr(0, 1);         // FrameColor on DeskBack
+constexpr std::uint8_t kErased = Attr(1, 1);       // TextFore on DeskBack, as a pop-up leaves it
+constexpr std::uint8_t kHighlighted = Attr(1, 4);  // TextFore on SelectBack 12 (low bits 4)
+constexpr std::uint8_t kHotLetter = Attr(15, 3);   // HotColor on MenuBack
+constexpr std::uint8_t kTitleText = Attr(1, 3);    // TextFore on MenuBack
 
 class MenudemoTest : public ProgramTest {
  protected:
@@ -140,8 +141,8 @@ struct DispatchRow {
   const char* keys;       // from the start screen to the pop-up
   const char* popupKeys;  // in the pop-up
   int title, entry, popChoice;
-  int x, width, shown;                      // the pop-up, at row 12
-  int itemFore, boxBack, frameFore;         // its colours
+  int x, width, shown;                          // the pop-up, at row 12
+  int itemFore, boxBack, frameFore;             // its colours
   int winFore, winBack, frameFore2, titleFore;  // the result window's
 };
 
@@ -353,8 +354,8 @@ TEST_F(MenudemoMouse, APressOnTheDeskOrBetweenTitlesChangesNothing) {
   RunToWait();
   const std::string start = Golden();
   NewRun();
-  Script().MouseAt(40, 20, 1).MouseAt(40, 20, 0).MouseAt(20, 2, 1).MouseAt(20, 2, 0).MouseAt(
-      5, 1, 1);
+  Script().MouseAt(40, 20, 1).MouseAt(40, 20, 0).MouseAt(20, 2, 1).MouseAt(20, 2, 0).MouseAt(5, 1,
+                                                                                             1);
   RunToWait();
   EXPECT_EQ(DescribeDifference(start, Golden()), "");
   EXPECT_FALSE(PulldownOpen);
@@ -386,7 +387,9 @@ struct Walk {
   int textMode;
   const char* name;
 };
-void PrintTo(const Walk& walk, std::ostream* out) { *out << walk.name; }
+void PrintTo(const Walk& walk, std::ostream* out) {
+  *out << walk.name;
+}
 
 class MenudemoRobustness : public ::testing::TestWithParam<Walk> {};
 
@@ -402,9 +405,9 @@ TEST_P(MenudemoRobustness, ALongRandomWalkKeepsTheMenuStateSound) {
   EXPECT_EQ(report.failure, "");
   EXPECT_EQ(report.badLooks, 0) << report.firstBad;
   EXPECT_GT(report.quits, 10);
-  for (const char* moment : {"result 1,1", "result 1,2", "result 1,3", "result 2,2", "result 3,1",
-                             "result 3,2", "result 3,3", "result 4,1", "result 4,2", "mask",
-                             "listing"}) {
+  for (const char* moment :
+       {"result 1,1", "result 1,2", "result 1,3", "result 2,2", "result 3,1", "result 3,2",
+        "result 3,3", "result 4,1", "result 4,2", "mask", "listing"}) {
     EXPECT_GT(report.moments.count(moment), 0u) << moment;
   }
   std::printf("menudemo walk %s: %d events, %d runs, %d quits, %ld looks\n", walk.name,

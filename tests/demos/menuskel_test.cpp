@@ -1,9 +1,10 @@
+#include "menuskel/menuskel.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "menuskel/menuskel.h"
 #include "program_test.h"
 #include "random_walk.h"
 #include "script_keys.h"
@@ -136,8 +137,8 @@ TEST_P(MenuskelLayoutB, PopupThenTheChoiceAndThePopupEntry) {
   NewRun();
   Type(Script(), std::string(row.keys) + row.popupKeys);
   RunToWait();
-  ExpectLine(7, "You selected Pulldown Menu " + std::to_string(row.title) +
-                    ", Sub Menu Number " + std::to_string(row.entry));
+  ExpectLine(7, "You selected Pulldown Menu " + std::to_string(row.title) + ", Sub Menu Number " +
+                    std::to_string(row.entry));
   ExpectLine(10, "You selected PopUp Menu Number " + std::to_string(row.popChoice));
   ExpectLine(13, kCaseStatement);
   ExpectLine(15, "Hit the Return to continue ...");
@@ -151,10 +152,9 @@ TEST_P(MenuskelLayoutB, PopupThenTheChoiceAndThePopupEntry) {
   EXPECT_EQ(PopupListsHeld(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothLayoutBEntries, MenuskelLayoutB,
-    ::testing::Values(LayoutBRow{"da", "4", 2, 1, 4, "1 Menu Item 1"},
-                      LayoutBRow{"d#\r", "@\r", 2, 2, 5, "A Menu Item 1"}));
+INSTANTIATE_TEST_SUITE_P(BothLayoutBEntries, MenuskelLayoutB,
+                         ::testing::Values(LayoutBRow{"da", "4", 2, 1, 4, "1 Menu Item 1"},
+                                           LayoutBRow{"d#\r", "@\r", 2, 2, 5, "A Menu Item 1"}));
 
 TEST_F(MenuskelTest, SaveAndRestoreTakesThreeEnters) {
   // Keys other than Enter are read and ignored at every wait.
@@ -239,8 +239,10 @@ TEST_F(MenuskelTest, QuitClearsTheScreenToLightGreyAndEndsWithZero) {
 
 std::string MenuskelMoment(const console::Screen& screen) {
   const std::string row7 = RowBytes(screen, 7, 5, 60);
-  if (row7.starts_with("You selected Pulldown Menu Number ")) return "A " + row7.substr(34, 1) + "," + row7.substr(53, 1);
-  if (row7.starts_with("You selected Pulldown Menu ")) return "B " + row7.substr(27, 1) + "," + row7.substr(46, 1);
+  if (row7.starts_with("You selected Pulldown Menu Number "))
+    return "A " + row7.substr(34, 1) + "," + row7.substr(53, 1);
+  if (row7.starts_with("You selected Pulldown Menu "))
+    return "B " + row7.substr(27, 1) + "," + row7.substr(46, 1);
   if (RowBytes(screen, 15, 15, 39) == "Here's your first screen.") return "first screen";
   if (RowBytes(screen, 14, 5, 30) == "Hit the Return key to go b") return "second screen";
   if (RowBytes(screen, 15, 5, 34) == "Hit the return key to continue") return "repeat screen";
@@ -255,8 +257,8 @@ TEST(MenuskelRobustness, ALongRandomWalkKeepsTheMenuStateSound) {
   EXPECT_EQ(report.failure, "");
   EXPECT_EQ(report.badLooks, 0) << report.firstBad;
   EXPECT_GT(report.quits, 10);
-  for (const char* moment : {"A 1,3", "A 3,1", "A 3,2", "A 3,3", "A 4,1", "A 4,2", "B 2,1",
-                             "B 2,2", "first screen", "second screen", "repeat screen"}) {
+  for (const char* moment : {"A 1,3", "A 3,1", "A 3,2", "A 3,3", "A 4,1", "A 4,2", "B 2,1", "B 2,2",
+                             "first screen", "second screen", "repeat screen"}) {
     EXPECT_GT(report.moments.count(moment), 0u) << moment;
   }
   std::printf("menuskel walk: %d events, %d runs, %d quits, %ld looks\n", settings.events,

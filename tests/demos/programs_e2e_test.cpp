@@ -47,7 +47,9 @@ struct Program {
   const char* name;
   const char* path;
 };
-void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
+void PrintTo(const Program& program, std::ostream* out) {
+  *out << program.name;
+}
 
 class ProgramsInATerminal : public ::testing::TestWithParam<Program> {};
 

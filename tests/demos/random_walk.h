@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "pulldown/console/console.h"
 #include "program_test.h"
+#include "pulldown/console/console.h"
 
 namespace pulldown::testing {
 
@@ -21,9 +21,9 @@ struct WalkSettings {
 
 struct WalkReport {
   int runs = 0;
-  int quits = 0;      // runs that ended through Quit with exit code 0
-  long looks = 0;     // times the program looked for input
-  int badLooks = 0;   // looks with CurMenu outside 1..MenuCount or more than one list held
+  int quits = 0;     // runs that ended through Quit with exit code 0
+  long looks = 0;    // times the program looked for input
+  int badLooks = 0;  // looks with CurMenu outside 1..MenuCount or more than one list held
   std::string firstBad;
   std::string failure;                 // how a run ended otherwise, if one did
   std::map<std::string, int> moments;  // what the classifier saw, and how often
@@ -35,7 +35,9 @@ struct WalkReport {
 inline void ScriptRandomStream(console::HeadlessBackend& script, const WalkSettings& settings) {
   std::mt19937 random(settings.seed);
   auto below = [&](std::uint32_t n) { return static_cast<int>(random() % n); };
-  auto between = [&](int low, int high) { return low + below(static_cast<std::uint32_t>(high - low + 1)); };
+  auto between = [&](int low, int high) {
+    return low + below(static_cast<std::uint32_t>(high - low + 1));
+  };
   static constexpr std::uint8_t kArrows[] = {72, 75, 77, 80};
   static constexpr std::uint8_t kOtherExtended[] = {71, 73, 79, 81, 59, 68, 83, 133, 15, 13};
   for (int i = 0; i < settings.events; ++i) {
@@ -113,8 +115,8 @@ inline WalkReport RandomWalk(int (*body)(), const WalkSettings& settings,
       }
     } catch (const console::ScriptExhausted&) {
     } catch (const console::ProgramEnded& ended) {
-      report.failure = "a run ended with exit code " + std::to_string(ended.exitCode) + ": " +
-                       ended.message;
+      report.failure =
+          "a run ended with exit code " + std::to_string(ended.exitCode) + ": " + ended.message;
     }
     ReleaseProgramRecords();
   }

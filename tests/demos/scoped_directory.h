@@ -14,8 +14,7 @@ namespace pulldown::testing {
 class ScopedDirectory {
  public:
   ScopedDirectory(const std::string& name, std::initializer_list<const char*> entries)
-      : path_(std::filesystem::temp_directory_path() /
-              (name + "_" + std::to_string(::getpid()))),
+      : path_(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))),
         previous_(std::filesystem::current_path()) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);

@@ -11,11 +11,21 @@ namespace pulldown::testing {
 inline void Type(console::HeadlessBackend& script, std::string_view keys) {
   for (char c : keys) {
     switch (c) {
-      case '@': script.Extended(72); break;
-      case '#': script.Extended(80); break;
-      case '<': script.Extended(75); break;
-      case '>': script.Extended(77); break;
-      default: script.Key(static_cast<std::uint8_t>(c)); break;
+      case '@':
+        script.Extended(72);
+        break;
+      case '#':
+        script.Extended(80);
+        break;
+      case '<':
+        script.Extended(75);
+        break;
+      case '>':
+        script.Extended(77);
+        break;
+      default:
+        script.Key(static_cast<std::uint8_t>(c));
+        break;
     }
   }
 }

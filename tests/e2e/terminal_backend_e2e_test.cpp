@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "pulldown/console/headless_backend.h"
 #include "pty_terminal.h"
+#include "pulldown/console/headless_backend.h"
 #include "pulldown_testing/headless_session.h"
 #include "pulldown_testing/screen_text.h"
 #include "sampler.h"

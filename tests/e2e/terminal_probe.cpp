@@ -9,14 +9,16 @@
 #include "pulldown/console/console.h"
 #include "pulldown/console/terminal.h"
 
+namespace console = pulldown::console;
+
 int main(int argc, char** argv) {
   const std::string how = argc > 1 ? argv[1] : "return";
-  return pulldown::console::RunOnTerminal([&] {
-    pulldown::console::SetForeground(14);
-    pulldown::console::SetBackground(1);
-    pulldown::console::WriteText("probe ready");
-    pulldown::console::ReadKeyCode();
-    if (how == "end") pulldown::console::EndProgram(203, "Runtime error 203: out of memory");
+  return console::RunOnTerminal([&] {
+    console::SetForeground(14);
+    console::SetBackground(1);
+    console::WriteText("probe ready");
+    console::ReadKeyCode();
+    if (how == "end") console::EndProgram(203, "Runtime error 203: out of memory");
     if (how == "exit") std::exit(4);
     if (how == "throw") throw std::runtime_error("the probe failed");
     if (how == "abort") std::abort();

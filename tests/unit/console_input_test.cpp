@@ -61,7 +61,9 @@ struct LineCase {
   std::string echoed;  // row 1 from column 1 afterwards
 };
 
-KeyEvent K(std::uint8_t code) { return {false, code}; }
+KeyEvent K(std::uint8_t code) {
+  return {false, code};
+}
 std::vector<KeyEvent> Typed(std::string_view text) {
   std::vector<KeyEvent> keys;
   for (char c : text) keys.push_back(K(static_cast<std::uint8_t>(c)));
@@ -79,8 +81,8 @@ TEST_F(ConsoleInputTest, ReadLineEditsEchoesAndKeepsTheFirstCharacters) {
       {"backspace", Typed("abc\bd\r"), 80, "abd", "abd"},
       {"backspace on empty", Typed("\b\ba\r"), 80, "a", "a"},
       {"esc", Typed("abc\x1bxy\r"), 80, "xy", "xy"},
-      {"extended ignored", Typed("a") + std::vector{KeyEvent{true, keys::kLeft}} + Typed("b\r"),
-       80, "ab", "ab"},
+      {"extended ignored", Typed("a") + std::vector{KeyEvent{true, keys::kLeft}} + Typed("b\r"), 80,
+       "ab", "ab"},
       {"other control codes ignored", Typed("a\tb\x01\r"), 80, "ab", "ab"},
       {"longer than the maximum", Typed("abcdefgh\r"), 5, "abcde", "abcdefgh"},
   };

@@ -4,9 +4,11 @@
 #include "pulldown_testing/headless_session.h"
 #include "pulldown_testing/screen_text.h"
 
+namespace console = pulldown::console;
+
 namespace {
 
-using pulldown::console::Screen;
+using console::Screen;
 
 class ConsoleScreenTest : public ::testing::Test {
  protected:
@@ -26,16 +28,16 @@ struct ColourCase {
 
 TEST_F(ConsoleScreenTest, ColoursSetTheirBitsOfTheAttribute) {
   const ColourCase cases[] = {
-      {0x07, true, 14, 0x0E},   {0x9F, true, 3, 0x13},    // foreground clears blink
-      {0x17, true, 20, 0x94},   {0x17, true, 255, 0x9F},  // above 15: blink and the low 4 bits
-      {0x07, false, 9, 0x17},   {0x8E, false, 3, 0xBE},   // background: low 3 bits, blink stays
+      {0x07, true, 14, 0x0E}, {0x9F, true, 3, 0x13},    // foreground clears blink
+      {0x17, true, 20, 0x94}, {0x17, true, 255, 0x9F},  // above 15: blink and the low 4 bits
+      {0x07, false, 9, 0x17}, {0x8E, false, 3, 0xBE},   // background: low 3 bits, blink stays
   };
   for (const auto& c : cases) {
     screen.SetAttribute(c.before);
     if (c.foreground) {
-      pulldown::console::SetForeground(c.colour);
+      console::SetForeground(c.colour);
     } else {
-      pulldown::console::SetBackground(c.colour);
+      console::SetBackground(c.colour);
     }
     EXPECT_EQ(screen.CurrentAttribute(), c.after)
         << "before " << int(c.before) << (c.foreground ? " fore " : " back ") << int(c.colour);
@@ -43,34 +45,34 @@ TEST_F(ConsoleScreenTest, ColoursSetTheirBitsOfTheAttribute) {
 }
 
 TEST_F(ConsoleScreenTest, InvalidWindowsAreIgnored) {
-  pulldown::console::SetWindow(10, 5, 20, 8);
-  const int invalid[][4] = {{0, 1, 80, 25}, {1, 0, 80, 25}, {1, 1, 81, 25}, {1, 1, 80, 26},
-                            {30, 1, 29, 25}, {1, 9, 80, 8}};
+  console::SetWindow(10, 5, 20, 8);
+  const int invalid[][4] = {{0, 1, 80, 25}, {1, 0, 80, 25},  {1, 1, 81, 25},
+                            {1, 1, 80, 26}, {30, 1, 29, 25}, {1, 9, 80, 8}};
   for (const auto& w : invalid) {
-    pulldown::console::SetWindow(w[0], w[1], w[2], w[3]);
-    EXPECT_EQ(screen.Window(), (pulldown::console::Rect{10, 5, 20, 8}));
+    console::SetWindow(w[0], w[1], w[2], w[3]);
+    EXPECT_EQ(screen.Window(), (console::Rect{10, 5, 20, 8}));
   }
-  pulldown::console::SetWindow(5, 6, 5, 6);
-  EXPECT_EQ(screen.Window(), (pulldown::console::Rect{5, 6, 5, 6}));
+  console::SetWindow(5, 6, 5, 6);
+  EXPECT_EQ(screen.Window(), (console::Rect{5, 6, 5, 6}));
   EXPECT_EQ(screen.CursorColumn(), 5);
   EXPECT_EQ(screen.CursorRow(), 6);
 }
 
 TEST_F(ConsoleScreenTest, CursorMovesOnlyInsideTheWindow) {
-  pulldown::console::SetWindow(10, 5, 20, 8);
-  pulldown::console::MoveCursor(11, 4);
+  console::SetWindow(10, 5, 20, 8);
+  console::MoveCursor(11, 4);
   EXPECT_EQ(screen.CursorColumn(), 20);
   EXPECT_EQ(screen.CursorRow(), 8);
   for (auto [column, row] : {std::pair{12, 1}, {1, 5}, {0, 1}, {1, 0}}) {
-    pulldown::console::MoveCursor(column, row);
+    console::MoveCursor(column, row);
     EXPECT_EQ(screen.CursorColumn(), 20);
     EXPECT_EQ(screen.CursorRow(), 8);
   }
 }
 
 TEST_F(ConsoleScreenTest, WritingIntoColumn80ContinuesOnTheNextRowWithoutABlankRow) {
-  pulldown::console::MoveCursor(79, 1);
-  pulldown::console::WriteText("abc");
+  console::MoveCursor(79, 1);
+  console::WriteText("abc");
   EXPECT_EQ(Row(1, 79, 80), "ab");
   EXPECT_EQ(Row(2, 1, 2), "c ");
   EXPECT_EQ(screen.CursorColumn(), 2);
@@ -79,23 +81,23 @@ TEST_F(ConsoleScreenTest, WritingIntoColumn80ContinuesOnTheNextRowWithoutABlankR
 
 TEST_F(ConsoleScreenTest, WritingTheLastCellScrollsOnlyTheWindow) {
   for (int row = 1; row <= 25; ++row) {
-    pulldown::console::MoveCursor(1, row);
-    pulldown::console::SetForeground(static_cast<std::uint8_t>(row % 16));
-    pulldown::console::WriteText(std::string(79, static_cast<char>('A' + row)));
+    console::MoveCursor(1, row);
+    console::SetForeground(static_cast<std::uint8_t>(row % 16));
+    console::WriteText(std::string(79, static_cast<char>('A' + row)));
   }
-  pulldown::console::SetWindow(10, 5, 20, 8);
-  pulldown::console::SetForeground(15);
-  pulldown::console::SetBackground(4);
-  pulldown::console::MoveCursor(11, 4);
-  pulldown::console::WriteChar('z');
+  console::SetWindow(10, 5, 20, 8);
+  console::SetForeground(15);
+  console::SetBackground(4);
+  console::MoveCursor(11, 4);
+  console::WriteChar('z');
 
-  EXPECT_EQ(Row(4, 1, 79), std::string(79, 'A' + 4));           // above the window: as before
-  EXPECT_EQ(Row(9, 1, 79), std::string(79, 'A' + 9));           // below it too
-  EXPECT_EQ(Row(5, 1, 9), std::string(9, 'A' + 5));             // outside its columns too
+  EXPECT_EQ(Row(4, 1, 79), std::string(79, 'A' + 4));  // above the window: as before
+  EXPECT_EQ(Row(9, 1, 79), std::string(79, 'A' + 9));  // below it too
+  EXPECT_EQ(Row(5, 1, 9), std::string(9, 'A' + 5));    // outside its columns too
   EXPECT_EQ(Row(5, 21, 79), std::string(59, 'A' + 5));
-  EXPECT_EQ(Row(5, 10, 20), std::string(11, 'A' + 6));          // rows moved up by one
-  EXPECT_EQ(Row(7, 10, 20), std::string(10, 'A' + 8) + "z");    // the written row, now 7
-  EXPECT_EQ(Row(8, 10, 20), std::string(11, ' '));              // a new blank row
+  EXPECT_EQ(Row(5, 10, 20), std::string(11, 'A' + 6));        // rows moved up by one
+  EXPECT_EQ(Row(7, 10, 20), std::string(10, 'A' + 8) + "z");  // the written row, now 7
+  EXPECT_EQ(Row(8, 10, 20), std::string(11, ' '));            // a new blank row
   for (int column = 10; column <= 20; ++column) EXPECT_EQ(screen.Attribute(column, 8), 0x4F);
   EXPECT_EQ(screen.Attribute(9, 8), 8);
   EXPECT_EQ(screen.CursorColumn(), 10);
@@ -103,30 +105,30 @@ TEST_F(ConsoleScreenTest, WritingTheLastCellScrollsOnlyTheWindow) {
 }
 
 TEST_F(ConsoleScreenTest, ControlCodesActAsBellBackspaceLineFeedAndReturn) {
-  pulldown::console::SetWindow(11, 3, 30, 10);
-  pulldown::console::MoveCursor(5, 2);
-  pulldown::console::WriteText("ab\x07");
+  console::SetWindow(11, 3, 30, 10);
+  console::MoveCursor(5, 2);
+  console::WriteText("ab\x07");
   EXPECT_EQ(session.Script().Bells(), 1);
   EXPECT_EQ(screen.CursorColumn(), 17);
-  pulldown::console::WriteText("\x08X");  // backspace moves back without erasing; X overwrites b
+  console::WriteText("\x08X");  // backspace moves back without erasing; X overwrites b
   EXPECT_EQ(Row(4, 15, 17), "aX ");
-  pulldown::console::WriteText("\n");
+  console::WriteText("\n");
   EXPECT_EQ(screen.CursorColumn(), 17);
   EXPECT_EQ(screen.CursorRow(), 5);
-  pulldown::console::WriteText("\r");
+  console::WriteText("\r");
   EXPECT_EQ(screen.CursorColumn(), 11);
-  pulldown::console::WriteText("\x08");  // at the window's left column a backspace stays put
+  console::WriteText("\x08");  // at the window's left column a backspace stays put
   EXPECT_EQ(screen.CursorColumn(), 11);
-  pulldown::console::NewLine();
+  console::NewLine();
   EXPECT_EQ(screen.CursorColumn(), 11);
   EXPECT_EQ(screen.CursorRow(), 6);
 }
 
 TEST_F(ConsoleScreenTest, NewLineOnTheBottomRowScrolls) {
-  pulldown::console::SetWindow(1, 1, 80, 3);
-  pulldown::console::MoveCursor(1, 3);
-  pulldown::console::WriteText("bottom");
-  pulldown::console::NewLine();
+  console::SetWindow(1, 1, 80, 3);
+  console::MoveCursor(1, 3);
+  console::WriteText("bottom");
+  console::NewLine();
   EXPECT_EQ(Row(2, 1, 6), "bottom");
   EXPECT_EQ(screen.CursorRow(), 3);
 }
@@ -135,24 +137,24 @@ TEST_F(ConsoleScreenTest, NumbersAreWrittenAsPlainDecimals) {
   const std::pair<std::int16_t, std::string> cases[] = {
       {-32768, "-32768"}, {-1, "-1"}, {0, "0"}, {7, "7"}, {32767, "32767"}};
   for (const auto& [number, text] : cases) {
-    pulldown::console::MoveCursor(1, 1);
-    pulldown::console::ClearToLineEnd();
-    pulldown::console::WriteNumber(number);
+    console::MoveCursor(1, 1);
+    console::ClearToLineEnd();
+    console::WriteNumber(number);
     EXPECT_EQ(Row(1, 1, 7), text + std::string(7 - text.size(), ' '));
   }
 }
 
 TEST_F(ConsoleScreenTest, ClearingFillsWithBlanksInTheCurrentAttribute) {
-  pulldown::console::WriteText("keep");
-  pulldown::console::SetWindow(3, 2, 6, 3);
-  pulldown::console::SetBackground(2);
-  pulldown::console::WriteText("abcdefg");
-  pulldown::console::MoveCursor(2, 2);
-  pulldown::console::ClearToLineEnd();
+  console::WriteText("keep");
+  console::SetWindow(3, 2, 6, 3);
+  console::SetBackground(2);
+  console::WriteText("abcdefg");
+  console::MoveCursor(2, 2);
+  console::ClearToLineEnd();
   EXPECT_EQ(Row(3, 3, 7), "e    ");  // "efg" wrapped onto row 3, cleared from column 4
   EXPECT_EQ(screen.Attribute(5, 3), 0x27);
   EXPECT_EQ(screen.CursorColumn(), 4);
-  pulldown::console::ClearWindow();
+  console::ClearWindow();
   EXPECT_EQ(Row(2, 1, 8), "        ");
   EXPECT_EQ(Row(1, 1, 4), "keep");
   EXPECT_EQ(screen.Attribute(7, 2), 0x07);
@@ -162,7 +164,7 @@ TEST_F(ConsoleScreenTest, ClearingFillsWithBlanksInTheCurrentAttribute) {
 }
 
 TEST_F(ConsoleScreenTest, GlyphWritesShowControlCodesAsGlyphs) {
-  pulldown::console::WriteGlyphs(std::string("\x1b\n\r\x07", 4));
+  console::WriteGlyphs(std::string("\x1b\n\r\x07", 4));
   EXPECT_EQ(Row(1, 1, 4), std::string("\x1b\n\r\x07", 4));
   EXPECT_EQ(screen.CursorColumn(), 5);
   EXPECT_EQ(session.Script().Bells(), 0);

@@ -1,11 +1,11 @@
+#include "pulldown/console/directory_search.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "pulldown/console/directory_search.h"
 
 namespace {
 
@@ -79,8 +79,8 @@ TEST_F(DirectorySearchTest, APathBeforeTheNameIsSearchedThere) {
 }
 
 TEST_F(DirectorySearchTest, MissingUnreadableOrMalformedEndsTheSearchWithAnError) {
-  for (const std::string& mask : {In("missing/*.*"), In("data.csv/*.*"), In("Sub/"),
-                                  std::string("")}) {
+  for (const std::string& mask :
+       {In("missing/*.*"), In("data.csv/*.*"), In("Sub/"), std::string("")}) {
     SearchState state;
     FirstMatch(mask, kDirectoryAttribute, state);
     EXPECT_NE(SearchError(), 0) << mask;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "desk_fixture.h"
 #include "pulldown/console/keys.h"
 #include "pulldown/console/mouse_driver.h"
-#include "desk_fixture.h"
 
 namespace pulldown::testing {
 namespace {

@@ -9,12 +9,14 @@
 #include "pulldown/console/screen.h"
 #include "pulldown_testing/screen_text.h"
 
+namespace console = pulldown::console;
+
 namespace {
 
-using pulldown::console::FrameWriter;
-using pulldown::console::GlyphEncoding;
-using pulldown::console::Screen;
-using pulldown::console::TerminalProfile;
+using console::FrameWriter;
+using console::GlyphEncoding;
+using console::Screen;
+using console::TerminalProfile;
 
 void Put(Screen& screen, int column, int row, std::uint8_t glyph, std::uint8_t attribute = 0x07) {
   screen.Cells()[Screen::Offset(column, row)] = glyph;
@@ -160,7 +162,7 @@ TEST(FrameWriterTest, EveryGlyphIsItsUnicodeCharacterAndNoByteIsAControl) {
     if (c != '\b' && c != '\r') text += c;  // cursor motions
   std::string expected;
   for (int code = 0; code < 256; ++code) {
-    const char32_t ch = code == 0 ? U' ' : pulldown::console::Cp437ToUnicode(static_cast<std::uint8_t>(code));
+    const char32_t ch = code == 0 ? U' ' : console::Cp437ToUnicode(static_cast<std::uint8_t>(code));
     expected += pulldown::testing::Utf8(ch);
   }
   EXPECT_EQ(text, expected);

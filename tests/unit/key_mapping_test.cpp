@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "pulldown/console/keys.h"
 #include "idle_backoff.h"
 #include "mouse_report.h"
+#include "pulldown/console/keys.h"
+
+namespace console = pulldown::console;
 
 namespace {
 
-using pulldown::console::KeyEvent;
-using pulldown::console::TerminalKey;
+using console::KeyEvent;
+using console::TerminalKey;
 
 TEST(KeyMappingTest, NamedKeysBecomeExtendedKeys) {
   const std::pair<TerminalKey, KeyEvent> cases[] = {
@@ -24,7 +26,7 @@ TEST(KeyMappingTest, NamedKeysBecomeExtendedKeys) {
       {TerminalKey::Enter, {false, 13}},
   };
   for (const auto& [key, expected] : cases)
-    EXPECT_EQ(pulldown::console::MapTerminalKey(key), expected) << static_cast<int>(key);
+    EXPECT_EQ(console::MapTerminalKey(key), expected) << static_cast<int>(key);
 }
 
 TEST(KeyMappingTest, TypedCharactersBecomeTheirCodePage437Codes) {
@@ -43,18 +45,18 @@ TEST(KeyMappingTest, TypedCharactersBecomeTheirCodePage437Codes) {
       {U'\u4E2D', std::nullopt},
   };
   for (const auto& [ch, expected] : cases)
-    EXPECT_EQ(pulldown::console::MapTypedCharacter(ch), expected) << static_cast<unsigned>(ch);
+    EXPECT_EQ(console::MapTypedCharacter(ch), expected) << static_cast<unsigned>(ch);
 }
 
 TEST(KeyMappingTest, AltWithALetterIsTheLettersScanCode) {
-  EXPECT_EQ(pulldown::console::MapAltCharacter(U'x'), (KeyEvent{true, 45}));
-  EXPECT_EQ(pulldown::console::MapAltCharacter(U'Q'), (KeyEvent{true, 16}));
-  EXPECT_EQ(pulldown::console::MapAltCharacter(U'1'), std::nullopt);
-  EXPECT_EQ(pulldown::console::MapAltCharacter(U'['), std::nullopt);
+  EXPECT_EQ(console::MapAltCharacter(U'x'), (KeyEvent{true, 45}));
+  EXPECT_EQ(console::MapAltCharacter(U'Q'), (KeyEvent{true, 16}));
+  EXPECT_EQ(console::MapAltCharacter(U'1'), std::nullopt);
+  EXPECT_EQ(console::MapAltCharacter(U'['), std::nullopt);
 }
 
 TEST(IdleBackoffTest, WaitsGrowToFiftyMillisecondsAndShrinkOnInputOrAHeldButton) {
-  pulldown::console::IdleBackoff backoff;
+  console::IdleBackoff backoff;
   std::vector<int> waits;
   for (int i = 0; i < 8; ++i) waits.push_back(backoff.NextWaitMs(false));
   EXPECT_EQ(waits, (std::vector<int>{1, 2, 4, 8, 16, 32, 50, 50}));
@@ -66,7 +68,7 @@ TEST(IdleBackoffTest, WaitsGrowToFiftyMillisecondsAndShrinkOnInputOrAHeldButton)
 }
 
 TEST(MouseReportTest, SgrReportsGiveCellsAndButtons) {
-  using pulldown::console::MouseReport;
+  using console::MouseReport;
   struct Case {
     const char* parameters;
     char final;
@@ -85,7 +87,7 @@ TEST(MouseReportTest, SgrReportsGiveCellsAndButtons) {
       {"16;200;90", 'M', MouseReport::Kind::Press, 200, 90, 1},  // with Ctrl
   };
   for (const Case& c : cases) {
-    const auto report = pulldown::console::DecodeSgrMouse(c.parameters, c.final);
+    const auto report = console::DecodeSgrMouse(c.parameters, c.final);
     ASSERT_TRUE(report) << c.parameters;
     EXPECT_EQ(report->kind, c.kind) << c.parameters;
     EXPECT_EQ(report->column, c.column) << c.parameters;
@@ -93,26 +95,26 @@ TEST(MouseReportTest, SgrReportsGiveCellsAndButtons) {
     EXPECT_EQ(report->button, c.button) << c.parameters;
   }
   for (const char* bad : {"", "0;10", "0;10;5;1", "0;0;5", "a;1;1", "0;10;5x"})
-    EXPECT_FALSE(pulldown::console::DecodeSgrMouse(bad, 'M')) << bad;
-  EXPECT_FALSE(pulldown::console::DecodeSgrMouse("0;1;1", 'x'));
+    EXPECT_FALSE(console::DecodeSgrMouse(bad, 'M')) << bad;
+  EXPECT_FALSE(console::DecodeSgrMouse("0;1;1", 'x'));
 }
 
 TEST(MouseReportTest, ButtonsFollowPressesAndReleases) {
-  using pulldown::console::MouseReport;
+  using console::MouseReport;
   std::uint16_t buttons = 0;
-  buttons = pulldown::console::ButtonsAfter(buttons, *pulldown::console::DecodeSgrMouse("0;1;1", 'M'));
-  buttons = pulldown::console::ButtonsAfter(buttons, *pulldown::console::DecodeSgrMouse("2;1;1", 'M'));
+  buttons = console::ButtonsAfter(buttons, *console::DecodeSgrMouse("0;1;1", 'M'));
+  buttons = console::ButtonsAfter(buttons, *console::DecodeSgrMouse("2;1;1", 'M'));
   EXPECT_EQ(buttons, 3);
-  buttons = pulldown::console::ButtonsAfter(buttons, *pulldown::console::DecodeSgrMouse("32;5;1", 'M'));
+  buttons = console::ButtonsAfter(buttons, *console::DecodeSgrMouse("32;5;1", 'M'));
   EXPECT_EQ(buttons, 3);
-  buttons = pulldown::console::ButtonsAfter(buttons, *pulldown::console::DecodeSgrMouse("0;5;1", 'm'));
+  buttons = console::ButtonsAfter(buttons, *console::DecodeSgrMouse("0;5;1", 'm'));
   EXPECT_EQ(buttons, 2);
   // X10: release names no button.
-  const auto release = pulldown::console::DecodeX10Mouse(32 + 3, 32 + 5, 32 + 1);
+  const auto release = console::DecodeX10Mouse(32 + 3, 32 + 5, 32 + 1);
   ASSERT_TRUE(release);
   EXPECT_EQ(release->kind, MouseReport::Kind::Release);
-  EXPECT_EQ(pulldown::console::ButtonsAfter(buttons, *release), 0);
-  const auto press = pulldown::console::DecodeX10Mouse(32, 32 + 80, 32 + 25);
+  EXPECT_EQ(console::ButtonsAfter(buttons, *release), 0);
+  const auto press = console::DecodeX10Mouse(32, 32 + 80, 32 + 25);
   ASSERT_TRUE(press);
   EXPECT_EQ(press->column, 80);
   EXPECT_EQ(press->row, 25);

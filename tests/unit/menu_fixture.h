@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "pulldown/console/mouse_driver.h"
 #include "library_fixture.h"
+#include "pulldown/console/mouse_driver.h"
 
 namespace pulldown::testing {
 

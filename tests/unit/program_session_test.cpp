@@ -1,8 +1,9 @@
+#include "pulldown_testing/program_session.h"
+
 #include <gtest/gtest.h>
 
 #include "pulldown/console/console.h"
 #include "pulldown_testing/gtest.h"
-#include "pulldown_testing/program_session.h"
 
 namespace pulldown::testing {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "pulldown/console/screen.h"
 #include "pty_terminal.h"
+#include "pulldown/console/screen.h"
 #include "pulldown_testing/screen_text.h"
 #include "screen_svg.h"
 
@@ -47,7 +47,8 @@ const std::vector<Picture> kPictures = {
 
 // A small directory for the directory viewer to list, the same on every machine.
 fs::path ListingDirectory() {
-  fs::path directory = fs::temp_directory_path() / ("pulldown-pictures-" + std::to_string(getpid()));
+  fs::path directory =
+      fs::temp_directory_path() / ("pulldown-pictures-" + std::to_string(getpid()));
   fs::create_directories(directory / "PHOTOS");
   for (const char* name : {"AUTOEXEC.BAT", "CONFIG.SYS", "MENUDEMO.EXE", "NOTES.TXT",
                            "PULLDOWN.TPU", "README.DOC", "REPORT.WK1", "SALES.DAT"}) {
@@ -101,8 +102,8 @@ int main(int argc, char** argv) {
   const fs::path listing = ListingDirectory();
   bool ok = true;
   for (const Picture& picture : kPictures) {
-    ok = MakePicture(picture, fs::absolute(argv[2 + picture.program]).string(), listing,
-                     outDir) && ok;
+    ok = MakePicture(picture, fs::absolute(argv[2 + picture.program]).string(), listing, outDir) &&
+         ok;
   }
   fs::remove_all(listing);
   return ok ? 0 : 1;

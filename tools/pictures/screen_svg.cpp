@@ -37,24 +37,59 @@ struct Arms {
 
 bool LineArms(std::uint8_t glyph, Arms& arms) {
   switch (glyph) {
-    case 196: arms = {1, 1, 0, 0}; return true;  // ─
-    case 179: arms = {0, 0, 1, 1}; return true;  // │
-    case 218: arms = {0, 1, 0, 1}; return true;  // ┌
-    case 191: arms = {1, 0, 0, 1}; return true;  // ┐
-    case 192: arms = {0, 1, 1, 0}; return true;  // └
-    case 217: arms = {1, 0, 1, 0}; return true;  // ┘
-    case 195: arms = {0, 1, 1, 1}; return true;  // ├
-    case 180: arms = {1, 0, 1, 1}; return true;  // ┤
-    case 194: arms = {1, 1, 0, 1}; return true;  // ┬
-    case 193: arms = {1, 1, 1, 0}; return true;  // ┴
-    case 197: arms = {1, 1, 1, 1}; return true;  // ┼
-    case 205: arms = {2, 2, 0, 0}; return true;  // ═
-    case 186: arms = {0, 0, 2, 2}; return true;  // ║
-    case 201: arms = {0, 2, 0, 2}; return true;  // ╔
-    case 187: arms = {2, 0, 0, 2}; return true;  // ╗
-    case 200: arms = {0, 2, 2, 0}; return true;  // ╚
-    case 188: arms = {2, 0, 2, 0}; return true;  // ╝
-    default: return false;
+    case 196:
+      arms = {1, 1, 0, 0};
+      return true;  // ─
+    case 179:
+      arms = {0, 0, 1, 1};
+      return true;  // │
+    case 218:
+      arms = {0, 1, 0, 1};
+      return true;  // ┌
+    case 191:
+      arms = {1, 0, 0, 1};
+      return true;  // ┐
+    case 192:
+      arms = {0, 1, 1, 0};
+      return true;  // └
+    case 217:
+      arms = {1, 0, 1, 0};
+      return true;  // ┘
+    case 195:
+      arms = {0, 1, 1, 1};
+      return true;  // ├
+    case 180:
+      arms = {1, 0, 1, 1};
+      return true;  // ┤
+    case 194:
+      arms = {1, 1, 0, 1};
+      return true;  // ┬
+    case 193:
+      arms = {1, 1, 1, 0};
+      return true;  // ┴
+    case 197:
+      arms = {1, 1, 1, 1};
+      return true;  // ┼
+    case 205:
+      arms = {2, 2, 0, 0};
+      return true;  // ═
+    case 186:
+      arms = {0, 0, 2, 2};
+      return true;  // ║
+    case 201:
+      arms = {0, 2, 0, 2};
+      return true;  // ╔
+    case 187:
+      arms = {2, 0, 0, 2};
+      return true;  // ╗
+    case 200:
+      arms = {0, 2, 2, 0};
+      return true;  // ╚
+    case 188:
+      arms = {2, 0, 2, 0};
+      return true;  // ╝
+    default:
+      return false;
   }
 }
 
@@ -89,25 +124,45 @@ void DrawLines(std::ostream& out, int x, int y, const Arms& arms, const char* co
 bool BlockShape(std::uint8_t glyph, int& dx, int& dy, int& width, int& height, double& opacity) {
   dx = 0, dy = 0, width = kCellWidth, height = kCellHeight, opacity = 1.0;
   switch (glyph) {
-    case 176: opacity = 0.25; return true;  // ░
-    case 177: opacity = 0.5; return true;   // ▒
-    case 178: opacity = 0.75; return true;  // ▓
-    case 219: return true;                  // █
-    case 220: dy = kCellHeight / 2, height = kCellHeight / 2; return true;  // ▄
-    case 223: height = kCellHeight / 2; return true;                         // ▀
-    case 221: width = kCellWidth / 2; return true;                           // ▌
-    case 222: dx = kCellWidth / 2, width = kCellWidth / 2; return true;      // ▐
-    default: return false;
+    case 176:
+      opacity = 0.25;
+      return true;  // ░
+    case 177:
+      opacity = 0.5;
+      return true;  // ▒
+    case 178:
+      opacity = 0.75;
+      return true;  // ▓
+    case 219:
+      return true;  // █
+    case 220:
+      dy = kCellHeight / 2, height = kCellHeight / 2;
+      return true;  // ▄
+    case 223:
+      height = kCellHeight / 2;
+      return true;  // ▀
+    case 221:
+      width = kCellWidth / 2;
+      return true;  // ▌
+    case 222:
+      dx = kCellWidth / 2, width = kCellWidth / 2;
+      return true;  // ▐
+    default:
+      return false;
   }
 }
 
 std::string Escaped(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
   }
   return out;
 }
@@ -117,8 +172,8 @@ std::string Escaped(const std::string& text) {
 std::string ScreenToSvg(const std::uint8_t* cells, const std::string& title) {
   std::ostringstream out;
   const int width = console::kColumns * kCellWidth, height = console::kRows * kCellHeight;
-  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\""
-      << height << "\" viewBox=\"0 0 " << width << " " << height << "\">\n"
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+      << "\" viewBox=\"0 0 " << width << " " << height << "\">\n"
       << "<title>" << Escaped(title) << "</title>\n"
       << "<g shape-rendering=\"crispEdges\">\n";
   for (int row = 1; row <= console::kRows; ++row) {
@@ -142,14 +197,15 @@ std::string ScreenToSvg(const std::uint8_t* cells, const std::string& title) {
       if (LineArms(cell.glyph, arms)) {
         DrawLines(out, x, y, arms, kPalette[cell.fore]);
       } else if (BlockShape(cell.glyph, dx, dy, w, h, opacity)) {
-        out << "<rect x=\"" << x + dx << "\" y=\"" << y + dy << "\" width=\"" << w
-            << "\" height=\"" << h << "\" fill=\"" << kPalette[cell.fore] << "\"";
+        out << "<rect x=\"" << x + dx << "\" y=\"" << y + dy << "\" width=\"" << w << "\" height=\""
+            << h << "\" fill=\"" << kPalette[cell.fore] << "\"";
         if (opacity < 1.0) out << " fill-opacity=\"" << opacity << "\"";
         out << "/>\n";
       }
     }
   }
-  out << "</g>\n<g font-family=\"DejaVu Sans Mono, Menlo, Consolas, monospace\" font-size=\"16\">\n";
+  out << "</g>\n<g font-family=\"DejaVu Sans Mono, Menlo, Consolas, monospace\" "
+         "font-size=\"16\">\n";
   // Text in runs of one colour, every glyph placed at its own cell.
   for (int row = 1; row <= console::kRows; ++row) {
     for (int column = 1; column <= console::kColumns;) {

@@ -16,7 +16,7 @@ class CountedString {
  public:
   CountedString() = default;
   CountedString(std::string_view text) { Assign(text); }  // NOLINT: stored like any text
-  CountedString(const char* text) { Assign(text); }        // NOLINT
+  CountedString(const char* text) { Assign(text); }       // NOLINT
   CountedString& operator=(std::string_view text) {
     Assign(text);
     return *this;

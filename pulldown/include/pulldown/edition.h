@@ -11,7 +11,8 @@
 // Each edition also defines its own marker, so that two editions given at once (two pkg-config
 // packages, say) stop the build instead of one silently overriding the other.
 #if defined(PULLDOWN_EDITION_FULL) + defined(PULLDOWN_EDITION_STANDARD) + \
-        defined(PULLDOWN_EDITION_BASIC) > 1
+        defined(PULLDOWN_EDITION_BASIC) >                                 \
+    1
 #error "Two editions of Pulldown in one program: link exactly one of full, standard or basic."
 #endif
 

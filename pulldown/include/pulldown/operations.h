@@ -39,7 +39,7 @@ void CloseWindow();
 
 // Menu bar.
 void DrawMenuBar();
-void HighlightTitle(std::string_view Text, Integer Column);             // library
+void HighlightTitle(std::string_view Text, Integer Column);               // library
 void DrawTitle(Character HotKey, std::string_view Text, Integer Column);  // library
 
 // Pull-down boxes (library).
@@ -70,8 +70,8 @@ void DrawPopupItem(Integer Column, Integer Row, Integer Width, Character HotKey,
 #else
 void PopupMenu(Integer X, Integer Y, Integer Width, Integer Count, const PopupList* List);
 #endif
-void ErasePopup();                  // library
-void PopupKey(Character C);         // library
+void ErasePopup();                   // library
+void PopupKey(Character C);          // library
 void PopupExtendedKey(Character C);  // library
 
 #if PULLDOWN_HAS_MOUSE

@@ -22,9 +22,12 @@ inline ::testing::AssertionResult MatchesGolden(const console::Screen& screen,
 
 inline std::ostream& operator<<(std::ostream& out, RunOutcome::Kind kind) {
   switch (kind) {
-    case RunOutcome::Kind::Returned: return out << "Returned";
-    case RunOutcome::Kind::WaitingForInput: return out << "WaitingForInput";
-    case RunOutcome::Kind::Ended: return out << "Ended";
+    case RunOutcome::Kind::Returned:
+      return out << "Returned";
+    case RunOutcome::Kind::WaitingForInput:
+      return out << "WaitingForInput";
+    case RunOutcome::Kind::Ended:
+      return out << "Ended";
   }
   return out << "Kind(" << static_cast<int>(kind) << ")";
 }

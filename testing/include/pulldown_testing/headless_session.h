@@ -11,8 +11,8 @@ namespace pulldown::testing {
 // How a program's body stopped when run headless.
 struct RunOutcome {
   enum class Kind { Returned, WaitingForInput, Ended } kind = Kind::Returned;
-  int exitCode = 0;      // the body's result, or the code it ended the program with
-  std::string message;   // what an ended program reported
+  int exitCode = 0;     // the body's result, or the code it ended the program with
+  std::string message;  // what an ended program reported
 };
 
 // A headless console for the life of the object: blank screen, text mode 3, no mouse.

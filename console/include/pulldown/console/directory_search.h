@@ -10,8 +10,8 @@ namespace pulldown::console {
 inline constexpr std::uint8_t kDirectoryAttribute = 0x10;
 
 struct SearchState {
-  std::string name;           // the entry found
-  std::uint8_t attribute = 0; // kDirectoryAttribute for a subdirectory
+  std::string name;            // the entry found
+  std::uint8_t attribute = 0;  // kDirectoryAttribute for a subdirectory
   std::vector<std::string> pending;
   std::vector<std::uint8_t> pendingAttributes;
   std::size_t next = 0;
