@@ -2,23 +2,18 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 
-#include "pulldown/console/mouse_driver.h"
+#include "console_state.h"
 
 namespace pulldown::console {
-namespace {
 
-struct ConsoleState {
-  Screen screen;
-  Backend* backend = nullptr;
-  std::deque<std::uint8_t> pendingCodes;  // the second half of an extended key
-};
-
-ConsoleState& State() {
+detail::ConsoleState& detail::State() {
   static ConsoleState state;
   return state;
 }
+
+namespace {
+using detail::State;
 
 Backend& Attached() {
   Backend* backend = State().backend;
@@ -41,10 +36,8 @@ void Deliver(const KeyEvent& key) {
 }  // namespace
 
 void UseBackend(Backend& backend) {
-  State().screen = Screen();
-  State().pendingCodes.clear();
+  State() = detail::ConsoleState{};
   State().backend = &backend;
-  ResetMouseDriver();
 }
 
 void DetachBackend(Backend& backend) {

@@ -7,14 +7,18 @@
 #include <cctype>
 #include <string>
 
+#include "console_state.h"
+
 namespace pulldown::console {
 namespace {
 
-constexpr int kNoMoreFiles = 18;
+using detail::kNoMoreFiles;
 constexpr int kPathNotFound = 3;
 constexpr int kInvalidMask = 2;
 
-int lastError = kNoMoreFiles;
+int& LastError() {
+  return detail::State().searchError;
+}
 
 char Fold(char c) {
   return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -63,12 +67,12 @@ void FirstMatch(std::string_view mask, std::uint8_t attributes, SearchState& sta
       slash == std::string_view::npos ? "." : std::string(mask.substr(0, slash + 1));
   const std::string_view pattern = slash == std::string_view::npos ? mask : mask.substr(slash + 1);
   if (pattern.empty() || mask.find('\0') != std::string_view::npos) {
-    lastError = kInvalidMask;
+    LastError() = kInvalidMask;
     return;
   }
   DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) {
-    lastError = kPathNotFound;
+    LastError() = kPathNotFound;
     return;
   }
   std::vector<std::pair<std::string, std::uint8_t>> found;
@@ -94,17 +98,17 @@ void NextMatch(SearchState& state) {
   if (state.next >= state.pending.size()) {
     state.name.clear();
     state.attribute = 0;
-    lastError = kNoMoreFiles;
+    LastError() = kNoMoreFiles;
     return;
   }
   state.name = state.pending[state.next];
   state.attribute = state.pendingAttributes[state.next];
   ++state.next;
-  lastError = 0;
+  LastError() = 0;
 }
 
 int SearchError() {
-  return lastError;
+  return LastError();
 }
 
 }  // namespace pulldown::console

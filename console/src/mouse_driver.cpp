@@ -1,12 +1,13 @@
 #include "pulldown/console/mouse_driver.h"
 
+#include "console_state.h"
 #include "pulldown/console/console.h"
 
 namespace pulldown::console {
 namespace {
-// The driver's pointer counter: a reset hides the pointer (-1), each show raises it up to 0
-// (visible) and each hide lowers it, so hides nest.
-int pointerLevel = -1;
+int& PointerLevel() {
+  return detail::State().mousePointerLevel;
+}
 }  // namespace
 
 bool MouseDriverInstalled() {
@@ -14,26 +15,26 @@ bool MouseDriverInstalled() {
 }
 
 void ResetMouseDriver() {
-  pointerLevel = -1;
+  PointerLevel() = -1;
 }
 
 int MousePointerLevel() {
-  return pointerLevel;
+  return PointerLevel();
 }
 
 void CallMouseDriver(MouseDriverRegisters& regs) {
   if (!MouseDriverInstalled()) return;
   switch (regs.ax) {
     case 0:
-      pointerLevel = -1;
+      PointerLevel() = -1;
       regs.ax = -1;
       regs.bx = 3;
       break;
     case 1:
-      if (pointerLevel < 0) ++pointerLevel;
+      if (PointerLevel() < 0) ++PointerLevel();
       break;
     case 2:
-      --pointerLevel;
+      --PointerLevel();
       break;
     case 3: {
       Backend& backend = CurrentBackend();

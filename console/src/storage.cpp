@@ -3,18 +3,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "console_state.h"
 #include "pulldown/console/console.h"
 
 namespace pulldown::console {
-namespace {
-int successesLeft = -1;
-}
 
 void SetStorageFailure(int requestsThatSucceed) {
-  successesLeft = requestsThatSucceed;
+  detail::State().storageSuccessesLeft = requestsThatSucceed;
 }
 
 void* Obtain(std::size_t size) {
+  int& successesLeft = detail::State().storageSuccessesLeft;
   void* block = nullptr;
   if (successesLeft != 0) block = std::malloc(size == 0 ? 1 : size);
   if (successesLeft > 0) --successesLeft;
