@@ -103,6 +103,7 @@ void RunPopup(Integer X, Integer Y, Integer Width, Integer Count, Integer ItemFo
 #endif
   PopChoice = PopupSelected;
   PopupDone = false;
+  ThePopup.List = nullptr;  // the program may release the list as soon as the pop-up returns
 }
 
 }  // namespace

@@ -212,6 +212,30 @@ TEST_F(PopupMenuTest, CountBeyondTheRecordShowsItsTenEntries) {
   EXPECT_EQ(PopChoice, 1);
 }
 
+// The program releases its list once the pop-up has returned; a stray key or click handed to the
+// handlers afterwards must not reach the released record.
+TEST_F(PopupMenuTest, HandlersAfterThePopUpReturnedReadNothing) {
+  Script().Extended(kDown).Key(kEnter);
+  Popup();
+  ASSERT_EQ(PopChoice, 2);
+  Release(list_);
+  const std::vector<std::uint8_t> before(Screen().Cells(), Screen().Cells() + 4000);
+  PopupKey('A');
+  PopupKey(kEnter);
+  PopupExtendedKey(kDown);
+  PopupExtendedKey(kUp);
+#if PULLDOWN_HAS_MOUSE
+  MouseRegs[1] = 3;
+  MouseRegs[2] = 1;
+  MouseRegs[3] = (X - 1) * 8;
+  MouseRegs[4] = (Y - 1) * 8;
+  PopupMouse(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
+#endif
+  EXPECT_FALSE(PopupDone);
+  EXPECT_EQ(PopupSelected, 2);
+  EXPECT_EQ(std::vector<std::uint8_t>(Screen().Cells(), Screen().Cells() + 4000), before);
+}
+
 #if PULLDOWN_HAS_MOUSE
 class PopupMouseTest : public PopupMenuTest {
  protected:
