@@ -3,13 +3,11 @@
 namespace pulldown::console {
 
 HeadlessBackend& HeadlessBackend::Key(std::uint8_t code) {
-  script_.emplace_back(KeyEvent{false, code});
-  return *this;
+  return Together({KeyEvent{false, code}});
 }
 
 HeadlessBackend& HeadlessBackend::Extended(std::uint8_t scanCode) {
-  script_.emplace_back(KeyEvent{true, scanCode});
-  return *this;
+  return Together({KeyEvent{true, scanCode}});
 }
 
 HeadlessBackend& HeadlessBackend::Text(std::string_view text) {
@@ -18,12 +16,29 @@ HeadlessBackend& HeadlessBackend::Text(std::string_view text) {
 }
 
 HeadlessBackend& HeadlessBackend::Mouse(MouseState state) {
-  script_.emplace_back(state);
-  return *this;
+  return Together({state});
 }
 
 HeadlessBackend& HeadlessBackend::MouseAt(int column, int row, std::uint16_t buttons) {
   return Mouse(MouseAtCell(column, row, buttons));
+}
+
+HeadlessBackend& HeadlessBackend::Together(std::vector<InputQueue::Event> events) {
+  script_.push_back(std::move(events));
+  return *this;
+}
+
+bool HeadlessBackend::Arrive() {
+  while (!script_.empty()) {
+    std::vector<InputQueue::Event> step = std::move(script_.front());
+    script_.pop_front();
+    for (const InputQueue::Event& event : step) {
+      // Without a mouse nothing reports its states.
+      if (mouseInstalled_ || std::holds_alternative<KeyEvent>(event)) queue_.Push(event);
+    }
+    if (!queue_.Empty()) return true;
+  }
+  return false;
 }
 
 void HeadlessBackend::Present(const Screen&) {
@@ -31,44 +46,20 @@ void HeadlessBackend::Present(const Screen&) {
 }
 
 std::optional<KeyEvent> HeadlessBackend::PollKey() {
-  // Without a mouse nothing polls it, so its states only pass by: a program waiting for a key
-  // would otherwise spin on them for ever.
-  while (!mouseInstalled_ && !script_.empty() &&
-         std::holds_alternative<MouseState>(script_.front())) {
-    mouse_ = std::get<MouseState>(script_.front());
-    script_.pop_front();
-  }
-  if (script_.empty()) throw ScriptExhausted();
-  if (auto* key = std::get_if<KeyEvent>(&script_.front())) {
-    KeyEvent event = *key;
-    script_.pop_front();
-    return event;
-  }
-  return std::nullopt;
+  if (queue_.Empty() && !Arrive()) throw ScriptExhausted();
+  return queue_.TakeKey();
 }
 
 KeyEvent HeadlessBackend::WaitKey() {
-  // A program that waits for a key skips the mouse states before it.
-  while (!script_.empty()) {
-    if (auto* key = std::get_if<KeyEvent>(&script_.front())) {
-      KeyEvent event = *key;
-      script_.pop_front();
-      return event;
-    }
-    mouse_ = std::get<MouseState>(script_.front());
-    script_.pop_front();
+  for (;;) {
+    if (auto key = queue_.TakeFirstKey()) return *key;
+    if (!Arrive()) throw ScriptExhausted();
   }
-  throw ScriptExhausted();
 }
 
 MouseState HeadlessBackend::PollMouse() {
-  if (!script_.empty()) {
-    if (auto* state = std::get_if<MouseState>(&script_.front())) {
-      mouse_ = *state;
-      script_.pop_front();
-    }
-  }
-  return mouse_;
+  if (queue_.Empty()) Arrive();
+  return queue_.TakeMouse();
 }
 
 void HeadlessBackend::EndProgram(int exitCode, std::string_view message) {

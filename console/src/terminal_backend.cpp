@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <variant>
 
@@ -23,6 +22,7 @@
 #include "key_mapping.h"
 #include "mouse_report.h"
 #include "pulldown/console/console.h"
+#include "pulldown/console/input_queue.h"
 #include "pulldown/console/terminal.h"
 #include "terminal_signals.h"
 
@@ -140,19 +140,16 @@ class TerminalBackend final : public Backend {
   [[noreturn]] void EndProgram(int exitCode, std::string_view message) override;
 
  private:
-  using Event = std::variant<KeyEvent, MouseState>;
-
   // Reads everything the terminal has sent, without waiting; true when anything came.
   bool ReadAvailable();
   void Character(wint_t ch);
   void KeyCode(wint_t code);
   void ReadMouseReport();
-  void Queue(const MouseState& state);
   // Writes what changed since the last frame.
   void Flush();
   // Waits up to `milliseconds` (-1: without end) for input, a resize or a resume.
   void WaitForInput(int milliseconds);
-  bool ButtonHeld() const { return lastButtons_ != 0; }
+  bool ButtonHeld() const { return queue_.ArrivedButtons() != 0; }
 
   SCREEN* screen_ = nullptr;
   WINDOW* input_ = nullptr;  // read through, never drawn into: ncurses then never writes
@@ -168,11 +165,8 @@ class TerminalBackend final : public Backend {
   }, program_{};
   std::string reset_, reenter_;
   int textMode_ = 3;
-  std::deque<Event> events_;
-  MouseState mouse_{};
-  std::uint16_t lastButtons_ = 0;
-  bool mouseSkippedOnce_ = false;  // a key test found a mouse state ahead and left it
-  bool mousePolledIdle_ = false;   // the last mouse poll found nothing to do
+  InputQueue queue_;
+  bool mousePolledIdle_ = false;  // the last mouse poll found nothing to do
   IdleBackoff backoff_;
   bool stopped_ = false;
 };
@@ -349,7 +343,7 @@ bool TerminalBackend::ReadAvailable() {
   }
   if (any) backoff_.Activity();
   // A resize repaints at once, even while the program is busy.
-  if (any && writer_ && events_.empty()) Flush();
+  if (any && writer_ && queue_.Empty()) Flush();
   return any;
 }
 
@@ -361,16 +355,16 @@ void TerminalBackend::Character(wint_t ch) {
     const int result = wget_wch(input_, &next);
     if (result == OK) {
       if (auto alt = MapAltCharacter(next)) {
-        events_.emplace_back(*alt);
+        queue_.Push(*alt);
         return;
       }
     }
-    events_.emplace_back(KeyEvent{false, 27});
+    queue_.Push(KeyEvent{false, 27});
     if (result == KEY_CODE_YES) KeyCode(next);
     if (result == OK) Character(next);
     return;
   }
-  if (auto key = MapTypedCharacter(static_cast<char32_t>(ch))) events_.emplace_back(*key);
+  if (auto key = MapTypedCharacter(static_cast<char32_t>(ch))) queue_.Push(*key);
 }
 
 void TerminalBackend::KeyCode(wint_t code) {
@@ -378,7 +372,7 @@ void TerminalBackend::KeyCode(wint_t code) {
     ReadMouseReport();
     return;
   }
-  if (auto named = NamedKey(static_cast<int>(code))) events_.emplace_back(MapTerminalKey(*named));
+  if (auto named = NamedKey(static_cast<int>(code))) queue_.Push(MapTerminalKey(*named));
 }
 
 void TerminalBackend::ReadMouseReport() {
@@ -413,63 +407,24 @@ void TerminalBackend::ReadMouseReport() {
   if (!report) return;
   const int column = report->column > kColumns ? kColumns : report->column;
   const int row = report->row > kRows ? kRows : report->row;
-  Queue(MouseAtCell(column, row, ButtonsAfter(lastButtons_, *report)));
-}
-
-void TerminalBackend::Queue(const MouseState& state) {
-  // Motion with the same buttons replaces the motion before it; presses and releases stay.
-  if (!events_.empty()) {
-    if (auto* last = std::get_if<MouseState>(&events_.back());
-        last && last->buttons == state.buttons) {
-      *last = state;
-      lastButtons_ = state.buttons;
-      return;
-    }
-  }
-  events_.emplace_back(state);
-  lastButtons_ = state.buttons;
+  queue_.Push(MouseAtCell(column, row, ButtonsAfter(queue_.ArrivedButtons(), *report)));
 }
 
 std::optional<KeyEvent> TerminalBackend::PollKey() {
   mousePolledIdle_ = false;
-  if (events_.empty() && !ReadAvailable()) {
+  if (queue_.Empty() && !ReadAvailable()) {
     Flush();
     ++statistics.idleWaits;
     WaitForInput(backoff_.NextWaitMs(ButtonHeld()));
     ReadAvailable();
   }
-  if (events_.empty()) return std::nullopt;
-  if (std::holds_alternative<MouseState>(events_.front())) {
-    // A program that tests keys again without polling the mouse does not want the mouse.
-    if (!mouseSkippedOnce_) {
-      mouseSkippedOnce_ = true;
-      return std::nullopt;
-    }
-    while (!events_.empty() && std::holds_alternative<MouseState>(events_.front())) {
-      mouse_ = std::get<MouseState>(events_.front());
-      events_.pop_front();
-    }
-    if (events_.empty()) return std::nullopt;
-  }
-  mouseSkippedOnce_ = false;
-  const KeyEvent key = std::get<KeyEvent>(events_.front());
-  events_.pop_front();
-  return key;
+  return queue_.TakeKey();
 }
 
 KeyEvent TerminalBackend::WaitKey() {
   mousePolledIdle_ = false;
   for (;;) {
-    while (!events_.empty()) {
-      if (auto* key = std::get_if<KeyEvent>(&events_.front())) {
-        const KeyEvent event = *key;
-        events_.pop_front();
-        mouseSkippedOnce_ = false;
-        return event;
-      }
-      mouse_ = std::get<MouseState>(events_.front());
-      events_.pop_front();
-    }
+    if (auto key = queue_.TakeFirstKey()) return *key;
     if (ReadAvailable()) continue;
     Flush();
     WaitForInput(-1);
@@ -484,8 +439,7 @@ MouseState TerminalBackend::PollMouse() {
     WriteOut(mouseOn_);
     terminal_signals::Arm(saved_, reset_, program_, reenter_ + mouseOn_);
   }
-  mouseSkippedOnce_ = false;
-  if (events_.empty() && !ReadAvailable()) {
+  if (queue_.Empty() && !ReadAvailable()) {
     Flush();
     // A loop that polls only the mouse idles here instead.
     if (mousePolledIdle_) {
@@ -494,14 +448,8 @@ MouseState TerminalBackend::PollMouse() {
       ReadAvailable();
     }
   }
-  mousePolledIdle_ = events_.empty();
-  if (!events_.empty()) {
-    if (auto* state = std::get_if<MouseState>(&events_.front())) {
-      mouse_ = *state;
-      events_.pop_front();
-    }
-  }
-  return mouse_;
+  mousePolledIdle_ = queue_.Empty();
+  return queue_.TakeMouse();
 }
 
 void TerminalBackend::EndProgram(int exitCode, std::string_view message) {

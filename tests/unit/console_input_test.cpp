@@ -45,6 +45,14 @@ TEST_F(ConsoleInputTest, AMouseStateAheadIsNotAKey) {
   EXPECT_THROW(KeyWaiting(), ScriptExhausted);
 }
 
+TEST_F(ConsoleInputTest, AKeyLoopThatNeverPollsTheMouseGetsTheKeyBehindAMouseState) {
+  script.SetMouseInstalled(true);
+  script.MouseAt(3, 4, 1).MouseAt(3, 4, 0).Key('x');
+  int tests = 0;
+  while (!KeyWaiting()) ASSERT_LT(++tests, 10);
+  EXPECT_EQ(ReadKeyCode(), 'x');
+}
+
 TEST_F(ConsoleInputTest, LookingForInputPresentsTheScreen) {
   script.Key('a');
   const int before = script.Presents();

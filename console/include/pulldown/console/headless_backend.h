@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "pulldown/console/backend.h"
+#include "pulldown/console/input_queue.h"
 #include "pulldown/console/screen.h"
 
 namespace pulldown::console {
@@ -30,10 +32,11 @@ struct ProgramEnded : std::runtime_error {
 
 // An in-memory console for tests: input comes from a script of keys and mouse states.
 //
-// Keys are delivered in order. A mouse state becomes the mouse's current state when the
-// program polls the mouse and it is the next step of the script; a key ahead of it is read
-// first; with no mouse installed, mouse states are passed over. A program that looks for input
-// when the script is empty gets ScriptExhausted.
+// Each step of the script arrives when the program looks for input and nothing that arrived
+// before is left, as from one read of a terminal; Together makes several events one step. What
+// has arrived is taken by the rules of InputQueue, as on a terminal. With no mouse installed,
+// mouse states are passed over. A program that looks for a key when nothing is left gets
+// ScriptExhausted.
 class HeadlessBackend : public Backend {
  public:
   HeadlessBackend& Key(std::uint8_t code);
@@ -41,14 +44,16 @@ class HeadlessBackend : public Backend {
   HeadlessBackend& Text(std::string_view text);
   HeadlessBackend& Mouse(MouseState state);
   HeadlessBackend& MouseAt(int column, int row, std::uint16_t buttons);
+  HeadlessBackend& Together(std::vector<InputQueue::Event> events);
 
   void SetTextMode(int mode) { textMode_ = mode; }
   void SetMouseInstalled(bool installed) { mouseInstalled_ = installed; }
-  bool ScriptEmpty() const { return script_.empty(); }
-  std::size_t StepsLeft() const { return script_.size(); }
+  bool ScriptEmpty() const { return script_.empty() && queue_.Empty(); }
+  // Steps not yet arrived, and one for what has arrived and is not yet taken.
+  std::size_t StepsLeft() const { return script_.size() + (queue_.Empty() ? 0 : 1); }
   int Presents() const { return presents_; }
   int Bells() const { return bells_; }
-  MouseState CurrentMouse() const { return mouse_; }
+  MouseState CurrentMouse() const { return queue_.CurrentMouse(); }
 
   void Present(const Screen& screen) override;
   std::optional<KeyEvent> PollKey() override;
@@ -60,8 +65,11 @@ class HeadlessBackend : public Backend {
   [[noreturn]] void EndProgram(int exitCode, std::string_view message) override;
 
  private:
-  std::deque<std::variant<KeyEvent, MouseState>> script_;
-  MouseState mouse_{};
+  // The next step arrives; false when the script has none left.
+  bool Arrive();
+
+  std::deque<std::vector<InputQueue::Event>> script_;
+  InputQueue queue_;
   int textMode_ = 3;
   bool mouseInstalled_ = false;
   int presents_ = 0;
