@@ -2,9 +2,9 @@
 
 // The window that reports the title, entry and pop-up entry chosen, and waits for Enter.
 
-#include "common/program_loop.h"
 #include "pulldown/console/console.h"
 #include "pulldown/operations.h"
+#include "pulldown/program_loop.h"
 
 #if PULLDOWN_HAS_WINDOWS
 namespace demos {

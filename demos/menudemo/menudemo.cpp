@@ -5,10 +5,10 @@
 
 #include "common/menu_setup.h"
 #include "common/popup_lists.h"
-#include "common/program_loop.h"
 #include "common/result_window.h"
 #include "pulldown/console/console.h"
 #include "pulldown/operations.h"
+#include "pulldown/program_loop.h"
 
 namespace menudemo {
 namespace {
@@ -22,7 +22,6 @@ using demos::BuildPopup5;
 using demos::FillSubMenu;
 using demos::ShowResult;
 using demos::StoreTitles;
-using demos::WaitForEnter;
 
 Boolean ReturnChosen;
 
@@ -158,7 +157,7 @@ int Run() {
   MouseInit();
 
   do {
-    demos::HandleInput();
+    HandleMenuInput();
     if (SelectionMade) {
       PulldownOpen = false;
       SelectionMade = false;

@@ -5,9 +5,9 @@
 
 #include "common/menu_setup.h"
 #include "common/popup_lists.h"
-#include "common/program_loop.h"
 #include "pulldown/console/console.h"
 #include "pulldown/operations.h"
+#include "pulldown/program_loop.h"
 
 namespace menuskel {
 namespace {
@@ -18,7 +18,6 @@ using demos::BuildPopup4;
 using demos::BuildPopup5;
 using demos::FillSubMenu;
 using demos::StoreTitles;
-using demos::WaitForEnter;
 
 constexpr const char* kCaseStatement =
     "With this information and a CASE statement you can now run your application.";
@@ -203,7 +202,7 @@ int Run() {
   DrawMenuBar();
 
   do {
-    demos::HandleKey();
+    HandleMenuInput();
     if (SelectionMade) {
       PulldownOpen = false;
       SelectionMade = false;

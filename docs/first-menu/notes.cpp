@@ -4,6 +4,7 @@
 
 #include "pulldown/console/console.h"
 #include "pulldown/operations.h"
+#include "pulldown/program_loop.h"
 
 using namespace pulldown;
 
@@ -57,27 +58,6 @@ void Say(std::string_view text) {
   console::WriteText(text);
 }
 
-// One pass of the loop: a key if one is waiting, else the mouse, if there is one.
-void HandleInput() {
-  if (console::KeyWaiting()) {
-    LastKey = console::ReadKeyCode();
-    if (LastKey != 0) {
-      MenuKey(LastKey);
-    } else {
-      MenuExtendedKey(console::ReadKeyCode());
-    }
-  } else if (MousePresent()) {
-    MouseRegs[1] = 3;
-    MouseRegs[2] = 0;
-    MouseCall(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
-    if (MouseRegs[2] != 0 && !PulldownOpen) {
-      MenuBarMouse(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
-    } else {
-      PulldownMouse(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
-    }
-  }
-}
-
 void ActOnChoice() {
   if (CurMenu == 1 && SubChoice == 1) Say("A new note would start here.");
   if (CurMenu == 1 && SubChoice == 2) QuitRequested = true;
@@ -92,7 +72,7 @@ int RunNotes() {
   DrawMenuBar();
   MouseInit();
   while (!QuitRequested) {
-    HandleInput();
+    HandleMenuInput();  // a key, else the mouse: one pass of input
     if (SelectionMade) {
       PulldownOpen = false;
       SelectionMade = false;

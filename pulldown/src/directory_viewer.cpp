@@ -6,6 +6,7 @@
 #include "pulldown/console/console.h"
 #include "pulldown/console/directory_search.h"
 #include "pulldown/operations.h"
+#include "pulldown/program_loop.h"
 
 #if PULLDOWN_EDITION == PULLDOWN_FULL
 namespace pulldown {
@@ -46,12 +47,6 @@ CountedString<80> ReadMask() {
 void ShowPrompt() {
   At(4, kPromptRow);
   Put(kContinue);
-}
-
-void WaitForEnter() {
-  do {
-    LastKey = console::ReadKeyCode();
-  } while (LastKey != 13);
 }
 
 void ListNames(const std::vector<std::string>& names) {

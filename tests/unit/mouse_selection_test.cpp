@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "menu_fixture.h"
+#include "pulldown/program_loop.h"
 
 namespace pulldown::testing {
 namespace {
@@ -78,14 +79,7 @@ class MouseSelectionTest : public MenuTest {
       return;
     }
     Script().Mouse(poll.mouse);
-    MouseRegs[1] = 3;
-    MouseRegs[2] = 0;
-    MouseCall(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
-    if (MouseRegs[2] != 0 && !PulldownOpen) {
-      MenuBarMouse(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
-    } else {
-      PulldownMouse(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
-    }
+    HandleMenuInput();
   }
 
   void Check(const Step& step) {
