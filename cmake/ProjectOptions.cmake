@@ -2,6 +2,9 @@
 function(pulldown_set_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
                                            -Wno-sign-conversion)
+  if(PULLDOWN_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   if(PULLDOWN_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                              -fno-sanitize-recover=undefined)

@@ -24,7 +24,7 @@ void StoreMonochromeColours() {
 #endif
 }
 
-void StoreBuiltInColours() {
+[[maybe_unused]] void StoreBuiltInColours() {
   TitleColor = 15;
   SelectBack = 13;
   HotColor = 11;

@@ -44,7 +44,8 @@ std::vector<std::string> Environment(const TerminalOptions& options) {
   entries.emplace_back("TERM=xterm-256color");
   entries.emplace_back("LANG=C.UTF-8");
   for (const auto& [name, value] : options.environment) {
-    std::erase_if(entries, [&](const std::string& e) { return e.starts_with(name + "="); });
+    const std::string prefix = name + "=";
+    std::erase_if(entries, [&prefix](const std::string& e) { return e.starts_with(prefix); });
     if (value) entries.push_back(name + "=" + *value);
   }
   return entries;
