@@ -29,7 +29,7 @@ void HandMouseToMenu() {
   }
 }
 #else
-void HandMouseToMenu() {}
+[[maybe_unused]] void HandMouseToMenu() {}
 #endif
 
 }  // namespace

@@ -17,9 +17,7 @@ using namespace pulldown::console;
 using Event = InputQueue::Event;
 using Arrival = std::vector<Event>;
 
-struct NoKey {
-  friend bool operator==(NoKey, NoKey) { return true; }
-};
+struct NoKey {};
 using Answer = std::variant<NoKey, KeyEvent, MouseState>;
 enum class Call { PollKey, WaitKey, PollMouse };
 struct Step {
