@@ -2,6 +2,8 @@
 // headless runs show, cell for cell.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
 
 #include <fstream>
 #include <sstream>
@@ -178,6 +180,25 @@ TEST(MenuskelInATerminal, TheSaveAndRestoreDemonstrationByKeyboard) {
   terminal.MouseRelease(26, 2);
   terminal.Settle();
   EXPECT_EQ(DescribeDifference(ReadGolden("menuskel_start"), terminal.Golden()), "");
+  ExpectQuitGivesTheTerminalBack(terminal);
+}
+
+TEST(MenudemoInATerminal, AfterSigstopAndSigcontItTakesTheTerminalBackAndRepaints) {
+  PtyTerminal terminal(MENUDEMO_PATH);
+  ASSERT_EQ(AwaitGolden(terminal, "menudemo_start"), "");
+  const struct termios programSettings = terminal.LineSettings();
+  terminal.Signal(SIGSTOP);
+  ASSERT_TRUE(terminal.WaitUntilStopped());
+  // What a shell does meanwhile: its own line settings, a prompt, the job's name.
+  terminal.SetLineSettings(terminal.InitialLineSettings());
+  terminal.ShellWrites("\r\n[1]+  Stopped  menudemo\r\n$ fg\r\nmenudemo\r\n");
+  terminal.Signal(SIGCONT);
+  EXPECT_EQ(AwaitGolden(terminal, "menudemo_start"), "");
+  EXPECT_TRUE(e2e::SameLineSettings(terminal.LineSettings(), programSettings));
+  EXPECT_TRUE(terminal.Modes().alternateScreen);
+  terminal.Type("d");
+  EXPECT_EQ(AwaitGolden(terminal, "menudemo_disk_open"), "");
+  terminal.Esc();
   ExpectQuitGivesTheTerminalBack(terminal);
 }
 

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -13,6 +14,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -489,6 +492,72 @@ ExitStatus PtyTerminal::WaitForExit(Milliseconds timeout) {
   while (ReadOutput(Milliseconds(20))) {
   }
   return *status_;
+}
+
+void PtyTerminal::SetLineSettings(const struct termios& settings) {
+  if (master_ >= 0) tcsetattr(master_, TCSANOW, &settings);
+}
+
+void PtyTerminal::ShellWrites(std::string_view bytes) {
+  if (master_ < 0) return;
+  const int slave = ::open(ptsname(master_), O_WRONLY | O_NOCTTY);
+  if (slave < 0) return;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(slave, bytes.data(), bytes.size());
+    if (n <= 0) break;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  ::close(slave);
+}
+
+namespace {
+
+// The first fields of /proc/<pid>/syscall: the call the process sits in and its first argument.
+std::pair<long, long> CurrentCall(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  std::string argument;
+  if (!(file >> number >> argument)) return {-1, -1};
+  return {number, std::stol(argument, nullptr, 16)};
+}
+
+char ProcessState(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::size_t end = text.rfind(')');
+  return end == std::string::npos || end + 2 >= text.size() ? '?' : text[end + 2];
+}
+
+}  // namespace
+
+bool PtyTerminal::StopReadingUntilBlocked(Milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  int blockedSamples = 0;
+  while (Clock::now() < deadline && Running()) {
+    const auto [call, descriptor] = CurrentCall(pid_);
+    blockedSamples = call == SYS_write && descriptor == STDOUT_FILENO ? blockedSamples + 1 : 0;
+    if (blockedSamples >= 5) return true;
+    std::this_thread::sleep_for(Milliseconds(20));
+  }
+  return false;
+}
+
+std::optional<ExitStatus> PtyTerminal::WaitForExitUnread(Milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (Running()) {
+    if (Clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(Milliseconds(5));
+  }
+  return status_;
+}
+
+bool PtyTerminal::WaitUntilStopped(Milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (Clock::now() < deadline && Running()) {
+    if (ProcessState(pid_) == 'T') return true;
+    ReadOutput(Milliseconds(10));
+  }
+  return false;
 }
 
 bool SameLineSettings(const struct termios& a, const struct termios& b) {

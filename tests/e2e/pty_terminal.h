@@ -153,8 +153,21 @@ class PtyTerminal {
   struct termios LineSettings() const;
   // The line settings before the program started.
   const struct termios& InitialLineSettings() const { return initialSettings_; }
+  // Sets the line settings, as a shell does while the program is stopped.
+  void SetLineSettings(const struct termios& settings);
+  // Writes to the terminal from the program's side, as a shell's prompt does.
+  void ShellWrites(std::string_view bytes);
   // Waits for the program to end, reading its output; kills it at the timeout.
   ExitStatus WaitForExit(Milliseconds timeout = Milliseconds(10000));
+
+  // A terminal that stops reading. Reads nothing until the program has sat in a write to the
+  // terminal for a while, its output buffer full; false at the timeout.
+  bool StopReadingUntilBlocked(Milliseconds timeout = Milliseconds(10000));
+  // Waits for the program to end without reading any of its output: nothing when it is still
+  // running at the timeout (it is left running).
+  std::optional<ExitStatus> WaitForExitUnread(Milliseconds timeout);
+  // True once the program is stopped (by SIGSTOP, SIGTSTP, ...).
+  bool WaitUntilStopped(Milliseconds timeout = Milliseconds(10000));
 
  private:
   struct Emulator;

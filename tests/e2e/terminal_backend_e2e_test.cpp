@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -274,6 +275,29 @@ TEST(TerminalBackendTest, TheTerminalIsGivenBackHoweverTheProgramEnds) {
       EXPECT_GT(message, left);
       EXPECT_TRUE(terminal.ScreenContains("Runtime error 203: out of memory"));
     }
+  }
+}
+
+TEST(TerminalBackendTest, AnEndingSignalEndsAProgramWhoseTerminalReadsNothing) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    TerminalOptions options;
+    options.arguments = {"flood"};
+    PtyTerminal terminal(kProbe, options);
+    ASSERT_TRUE(terminal.WaitForText("probe ready"));
+    terminal.Settle();
+    terminal.Type("x");
+    ASSERT_TRUE(terminal.StopReadingUntilBlocked());
+    const std::size_t readBefore = terminal.Output().size();
+    terminal.Signal(sig);
+    const auto status = terminal.WaitForExitUnread(Milliseconds(1000));
+    ASSERT_TRUE(status.has_value()) << "still running a second after the signal";
+    EXPECT_EQ(*status, (ExitStatus{false, -1, sig, false}));
+    // Reading again: the reset arrives after what was left of the frames.
+    terminal.Settle();
+    EXPECT_NE(terminal.Output().find("\x1b[?1049l", readBefore), std::string::npos);
+    EXPECT_EQ(terminal.Modes(), TerminalModes{});
+    EXPECT_TRUE(SameLineSettings(terminal.LineSettings(), terminal.InitialLineSettings()));
   }
 }
 

@@ -1,7 +1,9 @@
 // A program for the end-to-end tests of the ways a program can end: it shows "probe ready",
-// waits for a key, then ends as its argument says (return, end, exit, throw, abort, segv).
+// waits for a key, then ends as its argument says (return, end, exit, throw, abort, segv), or
+// with "flood" rewrites the whole screen without end, so that its output outruns any reader.
 #include <signal.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -23,6 +25,12 @@ int main(int argc, char** argv) {
     if (how == "throw") throw std::runtime_error("the probe failed");
     if (how == "abort") std::abort();
     if (how == "segv") ::raise(SIGSEGV);
+    for (int round = 0; how == "flood"; ++round) {
+      console::MoveCursor(1, 1);
+      for (int cell = 0; cell < 80 * 24; ++cell)
+        console::WriteChar(static_cast<std::uint8_t>('A' + (round + cell) % 26));
+      console::KeyWaiting();
+    }
     return 0;
   });
 }
