@@ -1,7 +1,10 @@
 #pragma once
 
 // The console operations the library and the programs use. They act on one console: the
-// screen and whichever backend has been attached with UseBackend.
+// screen and whichever backend has been attached with UseBackend. Coordinates are 1-based and,
+// except for SetWindow, relative to the console window. Writing changes only the screen in
+// memory; the backend shows it whenever the program looks for input (KeyWaiting, ReadKeyCode,
+// a mouse poll) and at the program's end.
 
 #include <cstdint>
 #include <string>
@@ -12,38 +15,72 @@
 
 namespace pulldown::console {
 
-// Attaches the backend that presents the screen and delivers input, and resets the console:
-// blank screen, whole-screen window, light grey on black, cursor at the top-left.
+// UseBackend: attaches the backend that presents the screen and delivers input, and starts the
+// whole console afresh: blank screen, whole-screen window, light grey on black, cursor at the
+// top-left, no key waiting, the mouse pointer hidden, storage requests that never fail, no
+// directory search. Keeps a reference to the backend until DetachBackend or the next
+// UseBackend: the backend must outlive its use.
 void UseBackend(Backend& backend);
-// Forgets the backend if it is the one attached; console calls then stop with a clear message.
+// DetachBackend: forgets the backend if it is the one attached (another one stays). Console
+// calls that need a backend then stop the program with "console: no backend attached".
 void DetachBackend(Backend& backend);
+// CurrentBackend: the attached backend; stops the program as above when there is none.
 Backend& CurrentBackend();
+// TheScreen: the screen in memory, for tests and the library's direct output.
 Screen& TheScreen();
 
+// SetForeground: text colour 0 to 15; 16 or more sets the colour's low 4 bits and blinks.
+// SetBackground: background colour; only its low 3 bits count (0 to 7).
 void SetForeground(std::uint8_t colour);
 void SetBackground(std::uint8_t colour);
+// SetWindow: the console window in screen coordinates, left-top to right-bottom inclusive, and
+// the cursor at its top-left. A rectangle not within 1..80 by 1..25, or with left > right or
+// top > bottom, is ignored: the window stays as it was.
 void SetWindow(int left, int top, int right, int bottom);
+// ClearWindow: blanks the window in the current colours and puts the cursor at its top-left.
 void ClearWindow();
+// ClearToLineEnd: blanks from the cursor to the window's right edge; the cursor stays.
 void ClearToLineEnd();
+// MoveCursor: to (column, row) of the window; a position outside the window is ignored.
 void MoveCursor(int column, int row);
+// WriteChar: writes one character at the cursor in the current colours and advances, wrapping
+// at the window's right edge and scrolling the window up at its bottom. 7 rings the bell,
+// 8 moves back one cell (not past the window's left), 10 moves down a line, 13 to the line's
+// start.
 void WriteChar(std::uint8_t c);
+// WriteText: WriteChar for every byte. WriteNumber: the number in decimal, as WriteText.
 void WriteText(std::string_view text);
 void WriteNumber(std::int16_t number);
+// NewLine: the cursor to the start of the next line, scrolling the window at its bottom.
 void NewLine();
-// Writes every byte as its glyph, control codes included.
+// WriteGlyphs: writes every byte as its glyph, control codes included; wraps and scrolls as
+// WriteChar.
 void WriteGlyphs(std::string_view text);
 
+// KeyWaiting: true when a key can be read without waiting. Never waits for long (a terminal
+// backend may idle briefly to spare the processor).
 bool KeyWaiting();
+// ReadKeyCode: waits for a key and gives its code, without echo; an extended key gives 0, and
+// the next call its scan code (see keys.h).
 std::uint8_t ReadKeyCode();
+// ReadLine: reads a line with echo until Enter: Backspace erases the last character, Esc the
+// whole line, extended keys and other control codes are ignored, at most 127 characters are
+// taken. Returns the first maxLength of them (none for a negative maxLength).
 std::string ReadLine(int maxLength);
 
+// TextMode: the display's text mode: 3 colour, 7 a terminal of fewer than 8 colours, 2 when
+// NO_COLOR is set.
 int TextMode();
+// SetCursorShape: the cursor's start and end scan lines; a start line with bit 5 set hides it.
 void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine);
+// DirectOutput: whether writes may go straight to the cell buffer; the screen is the same.
 void DirectOutput(bool on);
-// The 4000-byte cell buffer; what is copied in is shown at the next look for input.
+// CellBuffer: the 4000-byte cell buffer (character, then attribute, row by row). It lives as
+// long as the console; what is copied in is shown at the next look for input.
 std::uint8_t* CellBuffer();
 
-// Ends the program with an exit code, giving the terminal back first.
+// EndProgram: shows the screen, gives the terminal back and ends the program with the exit
+// code; a non-empty message goes to standard error. Does not return.
 [[noreturn]] void EndProgram(int exitCode, std::string_view message = {});
 
 }  // namespace pulldown::console

@@ -17,14 +17,20 @@ struct SearchState {
   std::size_t next = 0;
 };
 
-// Starts a search for the names matching the mask ("*" and "?" wildcards, case-insensitive; a
-// directory or path before the name part is searched there). Subdirectories are found too when
-// the attribute set has kDirectoryAttribute. Hidden (dot) files are not returned.
+// FirstMatch: starts a search for the names matching the mask ("*" and "?" wildcards,
+// case-insensitive; "NAME.*" also finds NAME without an extension; a directory before the name
+// part is searched there) and puts the first, in name order, into state. Subdirectories are
+// found too when the attribute set has kDirectoryAttribute. Hidden (dot) files are not returned.
+// The whole listing is read at once and kept in state; nothing else is kept.
+// An empty name part, a NUL in the mask or a directory that cannot be read finds nothing.
 void FirstMatch(std::string_view mask, std::uint8_t attributes, SearchState& state);
+// NextMatch: the next name of the search in state; state.name is empty when none is left.
 void NextMatch(SearchState& state);
-// 0 while the last call found an entry; non-zero when none is left or the mask is not valid.
+// SearchError: 0 while the last call found an entry; 18 when none is left, 3 for a directory
+// that cannot be read, 2 for a mask that is not valid. UseBackend sets it to 18.
 int SearchError();
 
+// MaskMatches: the name matches the pattern by the rules of FirstMatch.
 bool MaskMatches(std::string_view pattern, std::string_view name);
 
 }  // namespace pulldown::console

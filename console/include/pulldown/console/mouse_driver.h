@@ -9,13 +9,17 @@ struct MouseDriverRegisters {
   std::int16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, es = 0;
 };
 
-// Whether a mouse driver is installed: the backend installs one when it can report the mouse.
+// MouseDriverInstalled: the attached backend can report the mouse.
 bool MouseDriverInstalled();
-// One driver request. Functions 0 (reset), 1 (show), 2 (hide) and 3 (buttons and position) are
-// answered; every other function passes through without effect.
+// CallMouseDriver: one driver request in ax. 0 resets (pointer hidden; ax -1 and bx 3, the
+// buttons, answer it), 1 shows the pointer (a show while visible does nothing), 2 hides it
+// (hides nest), 3 answers the buttons in bx and the position in cx, dx (8 units to a cell, from
+// 0; the screen is shown first). Every other function, and every request without a driver,
+// passes through without effect.
 void CallMouseDriver(MouseDriverRegisters& regs);
-// The driver's pointer counter: 0 visible, below 0 hidden.
+// MousePointerLevel: the driver's pointer counter: 0 visible, below 0 hidden.
 int MousePointerLevel();
+// ResetMouseDriver: the counter back to -1 (hidden), as UseBackend does.
 void ResetMouseDriver();
 
 }  // namespace pulldown::console
