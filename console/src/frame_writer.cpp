@@ -3,6 +3,10 @@
 #include <cstring>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include "pc_palette.h"
+#include "size_notice.h"
 
 namespace pulldown::console {
 namespace {
@@ -10,6 +14,24 @@ namespace {
 // The terminal palette index of a PC colour: red and blue swap places.
 int TerminalColour(int pc) {
   return (pc & 8) | ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2);
+}
+
+// The SGR parameters that select a PC colour as text (30) or background (40) colour.
+std::string ColourParameters(TerminalProfile::Colours colours, int pc, int base) {
+  switch (colours) {
+    case TerminalProfile::Colours::Direct: {
+      const Rgb& rgb = kPcPalette[static_cast<std::size_t>(pc)];
+      return std::to_string(base + 8) + ";2;" + std::to_string(rgb.red) + ";" +
+             std::to_string(rgb.green) + ";" + std::to_string(rgb.blue);
+    }
+    case TerminalProfile::Colours::Indexed256:
+      return std::to_string(base + 8) + ";5;" +
+             std::to_string(kPcPalette256[static_cast<std::size_t>(pc)]);
+    default: {
+      const int index = TerminalColour(pc);
+      return std::to_string(index < 8 ? base + index : base + 60 + index - 8);
+    }
+  }
 }
 
 std::string Csi(int count, char final) {
@@ -37,9 +59,6 @@ std::string Horizontal(int from, int to) {
   if (viaReturn.size() < best.size()) best = viaReturn;
   return best;
 }
-
-const std::string_view kNotice[] = {"This program needs a terminal of 80 x 25.",
-                                    "Please make this window larger."};
 
 }  // namespace
 
@@ -71,6 +90,8 @@ FrameWriter::Pen FrameWriter::PenFor(std::uint8_t attribute) const {
   const int background = (attribute >> 4) & 0x07;
   pen.blink = (attribute & 0x80) != 0;
   switch (profile_.colours) {
+    case TerminalProfile::Colours::Direct:
+    case TerminalProfile::Colours::Indexed256:
     case TerminalProfile::Colours::Sixteen:
       pen.foreground = foreground;
       pen.background = background;
@@ -95,18 +116,19 @@ void FrameWriter::SetPen(std::string& out, const Pen& pen) {
   const bool reset = !pen_ || (pen_->bold && !pen.bold) || (pen_->blink && !pen.blink) ||
                      (pen_->reverse && !pen.reverse);
   std::string parameters;
-  const auto add = [&](int value) {
+  const auto add = [&](const std::string& value) {
     if (!parameters.empty()) parameters += ';';
-    parameters += std::to_string(value);
+    parameters += value;
   };
-  if (reset) add(0);
-  if (pen.bold && (reset || !pen_->bold)) add(1);
-  if (pen.blink && (reset || !pen_->blink)) add(5);
-  if (pen.reverse && (reset || !pen_->reverse)) add(7);
+  if (reset) add("0");
+  if (pen.bold && (reset || !pen_->bold)) add("1");
+  if (pen.blink && (reset || !pen_->blink)) add("5");
+  if (pen.reverse && (reset || !pen_->reverse)) add("7");
   if (profile_.colours != TerminalProfile::Colours::None) {
-    const int foreground = TerminalColour(pen.foreground);
-    add(foreground < 8 ? 30 + foreground : 90 + foreground - 8);
-    add(40 + TerminalColour(pen.background));
+    if (reset || pen.foreground != pen_->foreground)
+      add(ColourParameters(profile_.colours, pen.foreground, 30));
+    if (reset || pen.background != pen_->background)
+      add(ColourParameters(profile_.colours, pen.background, 40));
   }
   if (parameters == "0") parameters.clear();
   out += "\x1b[" + parameters + "m";
@@ -199,13 +221,11 @@ void FrameWriter::Notice(std::string& out) {
   SetPen(out, PenFor(0x07));
   out += "\x1b[H\x1b[2J";
   cursorColumn_ = cursorRow_ = 1;
-  const int first = rows_ > 2 ? (rows_ - 2) / 2 + 1 : 1;
-  for (std::size_t i = 0; i < std::size(kNotice) && first + static_cast<int>(i) <= rows_; ++i) {
-    std::string_view line = kNotice[i];
-    if (static_cast<int>(line.size()) >= columns_)
-      line = line.substr(0, static_cast<std::size_t>(columns_ - 1));
-    const int column = (columns_ - static_cast<int>(line.size())) / 2 + 1;
-    MoveTo(out, column, first + static_cast<int>(i));
+  const std::vector<std::string> lines = SizeNotice(columns_, rows_);
+  const int first = (rows_ - static_cast<int>(lines.size())) / 2 + 1;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    MoveTo(out, (columns_ - static_cast<int>(line.size())) / 2 + 1, first + static_cast<int>(i));
     out += line;
     cursorColumn_ += static_cast<int>(line.size());
   }

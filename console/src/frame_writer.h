@@ -14,9 +14,11 @@ namespace pulldown::console {
 // ECMA-48 sequences every terminal in use understands; the rest comes from terminfo.
 struct TerminalProfile {
   enum class Colours {
-    Sixteen,  // 16 text colours, 8 backgrounds
-    Eight,    // bright text colours as bold
-    None,     // normal, bold and reverse video only
+    Direct,      // RGB: the PC's own colour values
+    Indexed256,  // the 256-colour entries nearest the PC's colours
+    Sixteen,     // the terminal's own 16 colours, 8 as backgrounds
+    Eight,       // bright text colours as bold
+    None,        // normal, bold and reverse video only
   };
   Colours colours = Colours::Sixteen;
   GlyphEncoding glyphs = GlyphEncoding::Utf8();

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "pc_palette.h"
 #include "pulldown/console/cp437.h"
 #include "pulldown/console/screen.h"
 #include "pulldown_testing/screen_text.h"
@@ -113,20 +114,27 @@ struct PtyTerminal::Emulator {
     return cell;
   }
 
-  int ColourIndex(const VTermColor& colour, bool foreground) const {
+  Rgb ToRgb(VTermColor colour) const {
+    vterm_screen_convert_color_to_rgb(screen, &colour);
+    return {colour.rgb.red, colour.rgb.green, colour.rgb.blue};
+  }
+
+  // The PC colour a cell's colour shows: a colour of the terminal's 16 by its index, any other
+  // the nearest of the PC's own.
+  int PcColourOf(const VTermColor& colour, bool foreground) const {
     if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
       return foreground ? 7 : 0;
-    if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx & 15;
-    // An RGB colour: the nearest of the 16 palette colours.
+    if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx < 16)
+      return PcColour(colour.indexed.idx);
+    const Rgb shown = ToRgb(colour);
     int best = 0;
     long bestDistance = -1;
-    for (int index = 0; index < 16; ++index) {
-      VTermColor entry{};
-      vterm_state_get_palette_color(state, index, &entry);
-      const long dr = entry.rgb.red - colour.rgb.red, dg = entry.rgb.green - colour.rgb.green,
-                 db = entry.rgb.blue - colour.rgb.blue;
+    for (int pc = 0; pc < 16; ++pc) {
+      const Rgb& entry = console::kPcPalette[static_cast<std::size_t>(pc)];
+      const long dr = entry.red - shown.red, dg = entry.green - shown.green,
+                 db = entry.blue - shown.blue;
       const long distance = dr * dr + dg * dg + db * db;
-      if (bestDistance < 0 || distance < bestDistance) best = index, bestDistance = distance;
+      if (bestDistance < 0 || distance < bestDistance) best = pc, bestDistance = distance;
     }
     return best;
   }
@@ -140,8 +148,8 @@ struct PtyTerminal::Emulator {
   std::uint8_t Attribute(int column, int row) const {
     const auto cell = Cell(column, row);
     if (!cell) return 0x07;
-    int foreground = PcColour(ColourIndex(cell->fg, true));
-    int background = PcColour(ColourIndex(cell->bg, false)) & 7;
+    int foreground = PcColourOf(cell->fg, true);
+    int background = PcColourOf(cell->bg, false) & 7;
     if (cell->attrs.bold && foreground < 8) foreground += 8;
     if (cell->attrs.reverse) std::swap(foreground, background);
     background &= 7;
@@ -399,6 +407,16 @@ std::string PtyTerminal::RowText(int row) const {
 std::uint8_t PtyTerminal::Glyph(int column, int row) const {
   return emulator_->Glyph(column, row);
 }
+Rgb PtyTerminal::ForegroundRgb(int column, int row) const {
+  const auto cell = emulator_->Cell(column, row);
+  return cell ? emulator_->ToRgb(cell->fg) : Rgb{};
+}
+
+Rgb PtyTerminal::BackgroundRgb(int column, int row) const {
+  const auto cell = emulator_->Cell(column, row);
+  return cell ? emulator_->ToRgb(cell->bg) : Rgb{};
+}
+
 std::uint8_t PtyTerminal::Attribute(int column, int row) const {
   return emulator_->Attribute(column, row);
 }

@@ -30,6 +30,8 @@
 #include <utility>
 #include <vector>
 
+#include "pc_palette.h"
+
 namespace pulldown::e2e {
 
 using Milliseconds = std::chrono::milliseconds;
@@ -68,6 +70,8 @@ struct ExitStatus {
   friend bool operator==(const ExitStatus&, const ExitStatus&) = default;
 };
 std::ostream& operator<<(std::ostream& out, const ExitStatus& status);
+
+using console::Rgb;
 
 struct CursorState {
   int column = 1;  // 1-based
@@ -133,6 +137,9 @@ class PtyTerminal {
   std::uint8_t Glyph(int column, int row) const;
   std::uint8_t Attribute(int column, int row) const;
   bool ScreenContains(std::string_view utf8Text) const;
+  // The colours the terminal shows in a cell, the default ones as the emulator's own.
+  Rgb ForegroundRgb(int column, int row) const;
+  Rgb BackgroundRgb(int column, int row) const;
   CursorState Cursor() const;
   TerminalModes Modes() const;
 

@@ -331,7 +331,7 @@ TEST(TerminalBackendTest, ATerminalWithoutColoursGivesTextModeSeven) {
 TEST(TerminalBackendTest, AnEightColourTerminalShowsBrightTextAsBold) {
   Sampler sampler(WithEnvironment("TERM", "xterm"));
   ASSERT_TRUE(sampler.ready);
-  EXPECT_NE(sampler.terminal.Output().find("\x1b[1;37;44m"), std::string::npos);
+  EXPECT_NE(sampler.terminal.Output().find("\x1b[1;44m"), std::string::npos);  // white: bold grey
   EXPECT_EQ(sampler.terminal.Attribute(1, 1), 0x1F);
 }
 
@@ -361,7 +361,7 @@ TEST(TerminalBackendTest, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
   options.columns = 60;
   options.rows = 20;
   PtyTerminal terminal(kSampler, options);
-  ASSERT_TRUE(terminal.WaitForText("80 x 25"));
+  ASSERT_TRUE(terminal.WaitForText("80 x 24"));
   EXPECT_FALSE(terminal.ScreenContains("Console sampler"));
   terminal.Resize(80, 24);
   ASSERT_TRUE(terminal.WaitForText("Console sampler"));

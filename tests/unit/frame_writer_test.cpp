@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "pulldown/console/cp437.h"
 #include "pulldown/console/screen.h"
 #include "pulldown_testing/screen_text.h"
+#include "size_notice.h"
 
 namespace console = pulldown::console;
 
@@ -85,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"ColourChangeNamesBothColours", {{10, 5, 'X', 0x1F}}, "\x1b[5;10H\x1b[97;44mX"},
         ChangeCase{"GapInAnotherColourIsNotRewritten", {{10, 5, 'X', 0x1F}, {12, 5, 'Y', 0x1F}}, "\x1b[5;10H\x1b[97;44mX\x1b[CY"},
         ChangeCase{"OnlyTheColourChanges", {{10, 5, ' ', 0x40}}, "\x1b[5;10H\x1b[30;41m "},
-        ChangeCase{"BlinkIsTheTerminalsBlink", {{10, 5, 'B', 0x8E}}, "\x1b[5;10H\x1b[5;93;40mB"}),
+        ChangeCase{"BlinkIsTheTerminalsBlink", {{10, 5, 'B', 0x8E}}, "\x1b[5;10H\x1b[5;93mB"}),
     [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
@@ -97,35 +99,81 @@ TEST(FrameWriterTest, AttributesOffResetTheRenditionInTheSameSequence) {
   EXPECT_EQ(painted.writer.Frame(painted.screen), "\b\x1b[0;93;40mB");
 }
 
-struct ColourCase {
+// Each PC colour as a text colour on black, and each background under light grey, written
+// after the blank screen (light grey on black): only the colour that changes is named.
+struct PaletteCase {
+  const char* name;
   TerminalProfile::Colours colours;
-  std::uint8_t attribute;
-  const char* sequence;
+  std::array<const char*, 16> foregrounds;
+  std::array<const char*, 8> backgrounds;
 };
 
-class FrameWriterColourTest : public ::testing::TestWithParam<ColourCase> {};
+class FrameWriterPaletteTest : public ::testing::TestWithParam<PaletteCase> {};
 
-TEST_P(FrameWriterColourTest, MapsThePcColoursToTheTerminal) {
+TEST_P(FrameWriterPaletteTest, WritesEachPcColourInTheTerminalsEncoding) {
   TerminalProfile profile;
   profile.colours = GetParam().colours;
-  Painted painted(profile);
-  Put(painted.screen, 1, 2, 'A', GetParam().attribute);
-  EXPECT_EQ(painted.writer.Frame(painted.screen),
-            std::string("\x1b[2H") + GetParam().sequence + "A");
+  for (int colour = 0; colour < 16; ++colour) {
+    Painted painted(profile);
+    Put(painted.screen, 1, 2, 'A', static_cast<std::uint8_t>(colour));
+    EXPECT_EQ(painted.writer.Frame(painted.screen),
+              std::string("\x1b[2H") + GetParam().foregrounds[colour] + "A")
+        << "text colour " << colour;
+  }
+  for (int colour = 0; colour < 8; ++colour) {
+    Painted painted(profile);
+    Put(painted.screen, 1, 2, 'A', static_cast<std::uint8_t>(colour << 4 | 7));
+    EXPECT_EQ(painted.writer.Frame(painted.screen),
+              std::string("\x1b[2H") + GetParam().backgrounds[colour] + "A")
+        << "background " << colour;
+  }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Colours, FrameWriterColourTest,
+    Palettes, FrameWriterPaletteTest,
     ::testing::Values(
-        // PC blue, green, cyan, red, magenta, brown are terminal 4, 2, 6, 1, 5, 3.
-        ColourCase{TerminalProfile::Colours::Sixteen, 0x14, "\x1b[31;44m"},
-        ColourCase{TerminalProfile::Colours::Sixteen, 0x63, "\x1b[36;43m"},
-        ColourCase{TerminalProfile::Colours::Sixteen, 0x09, "\x1b[94;40m"},
-        ColourCase{TerminalProfile::Colours::Eight, 0x4E, "\x1b[1;33;41m"},
-        ColourCase{TerminalProfile::Colours::Eight, 0x06, "\x1b[33;40m"},
-        ColourCase{TerminalProfile::Colours::None, 0x70, "\x1b[7m"},
-        ColourCase{TerminalProfile::Colours::None, 0x0F, "\x1b[1m"},
-        ColourCase{TerminalProfile::Colours::None, 0x87, "\x1b[5m"}));
+        PaletteCase{"Indexed256", TerminalProfile::Colours::Indexed256,
+                    {"\x1b[38;5;16m", "\x1b[38;5;19m", "\x1b[38;5;34m", "\x1b[38;5;37m",
+                     "\x1b[38;5;124m", "\x1b[38;5;127m", "\x1b[38;5;130m", "",
+                     "\x1b[38;5;240m", "\x1b[38;5;63m", "\x1b[38;5;83m", "\x1b[38;5;87m",
+                     "\x1b[38;5;203m", "\x1b[38;5;207m", "\x1b[38;5;227m", "\x1b[38;5;231m"},
+                    {"", "\x1b[48;5;19m", "\x1b[48;5;34m", "\x1b[48;5;37m",
+                     "\x1b[48;5;124m", "\x1b[48;5;127m", "\x1b[48;5;130m", "\x1b[48;5;248m"}},
+        PaletteCase{"Direct", TerminalProfile::Colours::Direct,
+                    {"\x1b[38;2;0;0;0m", "\x1b[38;2;0;0;170m", "\x1b[38;2;0;170;0m", "\x1b[38;2;0;170;170m",
+                     "\x1b[38;2;170;0;0m", "\x1b[38;2;170;0;170m", "\x1b[38;2;170;85;0m", "",
+                     "\x1b[38;2;85;85;85m", "\x1b[38;2;85;85;255m", "\x1b[38;2;85;255;85m", "\x1b[38;2;85;255;255m",
+                     "\x1b[38;2;255;85;85m", "\x1b[38;2;255;85;255m", "\x1b[38;2;255;255;85m", "\x1b[38;2;255;255;255m"},
+                    {"", "\x1b[48;2;0;0;170m", "\x1b[48;2;0;170;0m", "\x1b[48;2;0;170;170m",
+                     "\x1b[48;2;170;0;0m", "\x1b[48;2;170;0;170m", "\x1b[48;2;170;85;0m", "\x1b[48;2;170;170;170m"}},
+        // Also the terminal's own palette asked for on a 256-colour terminal. Red and blue
+        // swap places.
+        PaletteCase{"Sixteen", TerminalProfile::Colours::Sixteen,
+                    {"\x1b[30m", "\x1b[34m", "\x1b[32m", "\x1b[36m", "\x1b[31m", "\x1b[35m", "\x1b[33m", "",
+                     "\x1b[90m", "\x1b[94m", "\x1b[92m", "\x1b[96m", "\x1b[91m", "\x1b[95m", "\x1b[93m", "\x1b[97m"},
+                    {"", "\x1b[44m", "\x1b[42m", "\x1b[46m", "\x1b[41m", "\x1b[45m", "\x1b[43m", "\x1b[47m"}},
+        PaletteCase{"EightBrightAsBold", TerminalProfile::Colours::Eight,
+                    {"\x1b[30m", "\x1b[34m", "\x1b[32m", "\x1b[36m", "\x1b[31m", "\x1b[35m", "\x1b[33m", "",
+                     "\x1b[1;30m", "\x1b[1;34m", "\x1b[1;32m", "\x1b[1;36m", "\x1b[1;31m", "\x1b[1;35m", "\x1b[1;33m", "\x1b[1m"},
+                    {"", "\x1b[44m", "\x1b[42m", "\x1b[46m", "\x1b[41m", "\x1b[45m", "\x1b[43m", "\x1b[47m"}},
+        PaletteCase{"Monochrome", TerminalProfile::Colours::None,
+                    {"", "", "", "", "", "", "", "",
+                     "\x1b[1m", "\x1b[1m", "\x1b[1m", "\x1b[1m", "\x1b[1m", "\x1b[1m", "\x1b[1m", "\x1b[1m"},
+                    {"", "\x1b[7m", "\x1b[7m", "\x1b[7m", "\x1b[7m", "\x1b[7m", "\x1b[7m", "\x1b[7m"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+// clang-format on
+
+TEST(FrameWriterTest, ARenditionOffAndAColourChangeGoInOneSequenceWithBothColours) {
+  TerminalProfile profile;
+  profile.colours = TerminalProfile::Colours::Indexed256;
+  Painted painted(profile);
+  Put(painted.screen, 1, 2, 'A', 0x1F);
+  Put(painted.screen, 2, 2, 'B', 0x9E);
+  Put(painted.screen, 3, 2, 'C', 0x4E);
+  EXPECT_EQ(painted.writer.Frame(painted.screen),
+            "\x1b[2H\x1b[38;5;231;48;5;19mA\x1b[5;38;5;227mB\x1b[0;38;5;227;48;5;124mC");
+}
 
 TEST(FrameWriterTest, TheBottomRightCellIsWrittenLastAndTheCursorPlacedAfterIt) {
   Painted painted;
@@ -223,7 +271,8 @@ TEST(FrameWriterTest, ASmallerTerminalShowsANoticeUntilResized) {
   FrameWriter writer({}, 60, 20);
   const std::string notice = writer.Frame(screen);
   EXPECT_NE(notice.find("\x1b[2J"), std::string::npos);
-  EXPECT_NE(notice.find("80 x 25"), std::string::npos);
+  for (const std::string& line : console::SizeNotice(60, 20))
+    EXPECT_NE(notice.find(line), std::string::npos) << line;
   EXPECT_EQ(notice.find('X'), std::string::npos);
   EXPECT_EQ(writer.Frame(screen), "");
   writer.Resize(100, 30);
@@ -231,5 +280,34 @@ TEST(FrameWriterTest, ASmallerTerminalShowsANoticeUntilResized) {
   EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos);
   EXPECT_NE(repaint.find('X'), std::string::npos);
 }
+
+struct NoticeCase {
+  int columns, rows;
+  std::vector<std::string> lines;
+};
+
+class SizeNoticeTest : public ::testing::TestWithParam<NoticeCase> {};
+
+// Every line stays off the last column, and no word or number is cut.
+TEST_P(SizeNoticeTest, FitsWithoutCuttingAWord) {
+  EXPECT_EQ(console::SizeNotice(GetParam().columns, GetParam().rows), GetParam().lines);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SizeNoticeTest,
+    ::testing::Values(
+        NoticeCase{79, 24, {"This program needs a terminal of at least 80 x 24.", "Please make this window larger."}},
+        NoticeCase{60, 20, {"This program needs a terminal of at least 80 x 24.", "Please make this window larger."}},
+        NoticeCase{40, 10, {"This program needs a terminal of at", "least 80 x 24.", "Please make this window larger."}},
+        NoticeCase{20, 5, {"This program needs", "a terminal of at", "least 80 x 24.", "Please make this", "window larger."}},
+        NoticeCase{20, 4, {"80x24 needed"}},
+        NoticeCase{10, 3, {"80x24", "needed"}},
+        NoticeCase{12, 1, {"80x24"}},
+        NoticeCase{5, 2, {}}),
+    [](const auto& test) {
+      return std::to_string(test.param.columns) + "x" + std::to_string(test.param.rows);
+    });
+// clang-format on
 
 }  // namespace
