@@ -1,7 +1,5 @@
-// The terminal backend: ncursesw for terminfo, modes and decoding input; frames written by our
-// own frame writer. This is the only file that includes <curses.h>, whose macros (move, clear,
-// scroll, timeout ...) collide with ordinary C++ names.
-#include <curses.h>
+// The terminal backend: terminfo through the tinfo library, line settings and input of our own,
+// frames written by the frame writer.
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,55 +7,30 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
-#include <variant>
 
+#include "decoded_input.h"
 #include "frame_writer.h"
 #include "idle_backoff.h"
-#include "key_mapping.h"
-#include "mouse_report.h"
 #include "pulldown/console/console.h"
-#include "pulldown/console/input_queue.h"
 #include "pulldown/console/terminal.h"
 #include "terminal_signals.h"
+#include "terminal_startup.h"
+#include "terminfo.h"
 
 namespace pulldown::console {
 namespace {
 
+using Clock = DecodedInput::Clock;
+
 TerminalStatistics statistics;
-
-// A terminfo string without its padding ($<5>), or empty when the terminal lacks it.
-std::string Capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  std::string out;
-  for (const char* p = value; *p != '\0'; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      const char* end = std::strchr(p, '>');
-      if (end != nullptr) {
-        p = end;
-        continue;
-      }
-    }
-    out += *p;
-  }
-  return out;
-}
-
-bool Flag(const char* name) {
-  return tigetflag(name) > 0;
-}
-
-std::string WithParameter(const std::string& capability, int value) {
-  if (capability.empty()) return {};
-  const char* result = tiparm(capability.c_str(), value);
-  return result == nullptr ? std::string() : std::string(result);
-}
 
 void WriteOut(const std::string& bytes) {
   const char* data = bytes.data();
@@ -83,49 +56,16 @@ std::pair<int, int> TerminalSize() {
   return {size.ws_col, size.ws_row};
 }
 
-std::optional<TerminalKey> NamedKey(int code) {
-  switch (code) {
-    case KEY_UP:
-      return TerminalKey::Up;
-    case KEY_DOWN:
-      return TerminalKey::Down;
-    case KEY_LEFT:
-      return TerminalKey::Left;
-    case KEY_RIGHT:
-      return TerminalKey::Right;
-    case KEY_HOME:
-    case KEY_A1:
-      return TerminalKey::Home;
-    case KEY_END:
-    case KEY_C1:
-      return TerminalKey::End;
-    case KEY_PPAGE:
-    case KEY_A3:
-      return TerminalKey::PageUp;
-    case KEY_NPAGE:
-    case KEY_C3:
-      return TerminalKey::PageDown;
-    case KEY_IC:
-      return TerminalKey::Insert;
-    case KEY_DC:
-      return TerminalKey::Delete;
-    case KEY_BTAB:
-      return TerminalKey::ShiftTab;
-    case KEY_BACKSPACE:
-      return TerminalKey::Backspace;
-    case KEY_ENTER:
-      return TerminalKey::Enter;
-    default:
-      break;
-  }
-  if (code >= KEY_F(1) && code <= KEY_F(12))
-    return static_cast<TerminalKey>(static_cast<int>(TerminalKey::F1) + code - KEY_F(1));
-  return std::nullopt;
+// The shorter of two waits in milliseconds, -1 being without end.
+int ShorterWait(int a, int b) {
+  if (a < 0) return b;
+  if (b < 0) return a;
+  return a < b ? a : b;
 }
 
 class TerminalBackend final : public Backend {
  public:
-  // Starts ncurses and takes the terminal; on failure the reason, and nothing is changed.
+  // Takes the terminal; on failure the reason, and nothing is changed.
   bool Start(std::string& error);
   // Shows the last frame and gives the terminal back.
   void Stop();
@@ -133,39 +73,45 @@ class TerminalBackend final : public Backend {
   void Present(const Screen& screen) override { presented_ = &screen; }
   std::optional<KeyEvent> PollKey() override;
   KeyEvent WaitKey() override;
-  bool HasMouse() const override { return hasMouse_; }
+  bool HasMouse() const override { return mouse_ != MouseReports::None; }
   MouseState PollMouse() override;
   int TextMode() const override { return textMode_; }
   void Bell() override { bellPending_ = true; }
   [[noreturn]] void EndProgram(int exitCode, std::string_view message) override;
 
  private:
+  // What the terminal's entry says: its profile for the frame writer, keys, mouse, sequences.
+  bool ReadCapabilities(std::string& error);
+  // The program's line settings.
+  void EnterModes();
+  // The alternate screen and keypad mode, and the restore armed for every way out.
+  void TakeScreen();
+
   // Reads everything the terminal has sent, without waiting; true when anything came.
   bool ReadAvailable();
-  void Character(wint_t ch);
-  void KeyCode(wint_t code);
-  void ReadMouseReport();
+  // One read of all the terminal has sent; false when it sent nothing.
+  bool ReadBytes(Clock::time_point now);
+  void ApplySize();
   // Writes what changed since the last frame.
   void Flush();
-  // Waits up to `milliseconds` (-1: without end) for input, a resize or a resume.
+  // Waits up to `milliseconds` (-1: without end) for input, a resize or a resume; a decoder
+  // holding a cut-off sequence shortens the wait.
   void WaitForInput(int milliseconds);
-  bool ButtonHeld() const { return queue_.ArrivedButtons() != 0; }
+  bool ButtonHeld() const { return input_->Queue().ArrivedButtons() != 0; }
 
-  SCREEN* screen_ = nullptr;
-  WINDOW* input_ = nullptr;  // read through, never drawn into: ncurses then never writes
+  std::optional<Terminfo> terminfo_;
   std::optional<FrameWriter> writer_;
+  std::optional<DecodedInput> input_;
+  std::array<char, 16384> buffer_{};
   const Screen* presented_ = nullptr;
   bool bellPending_ = false;
-  bool hasMouse_ = false;
-  bool sgrMouse_ = false;
+  MouseReports mouse_ = MouseReports::None;
   bool mouseEnabled_ = false;
-  std::string mouseOn_;
-  // What giving the terminal back writes and sets, and what taking it again after a stop does.
+  int textMode_ = 3;
+  TerminalSequences sequences_;
+  // What giving the terminal back sets, and what taking it again after a stop does.
   struct termios saved_ {
   }, program_{};
-  std::string reset_, reenter_;
-  int textMode_ = 3;
-  InputQueue queue_;
   bool mousePolledIdle_ = false;  // the last mouse poll found nothing to do
   IdleBackoff backoff_;
   bool stopped_ = false;
@@ -174,9 +120,7 @@ class TerminalBackend final : public Backend {
 bool TerminalBackend::Start(std::string& error) {
   // Only the character type: number formats and the rest stay as the program had them.
   std::setlocale(LC_CTYPE, "");
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  struct termios saved {};
-  tcgetattr(STDIN_FILENO, &saved);
+  tcgetattr(STDIN_FILENO, &saved_);
   terminal_signals::Install();
 
   // Until the restore is armed, a Ctrl-C or a hang-up waits.
@@ -189,109 +133,54 @@ bool TerminalBackend::Start(std::string& error) {
     ~Unblock() { sigprocmask(SIG_SETMASK, mask, nullptr); }
   } unblock{&before};
 
-  const std::string term = std::getenv("TERM") != nullptr ? std::getenv("TERM") : "";
-  screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) {
+  if (!ReadCapabilities(error)) {
+    terminfo_.reset();
     terminal_signals::Uninstall();
-    error = "cannot use the terminal type '" + term + "' (set TERM to the name of your terminal)";
     return false;
   }
-  set_term(screen_);
-  if (Capability("cup").empty()) {
-    endwin();
-    delscreen(screen_);
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    terminal_signals::Uninstall();
-    error = "the terminal type '" + term +
+  EnterModes();
+  TakeScreen();
+  return true;
+}
+
+bool TerminalBackend::ReadCapabilities(std::string& error) {
+  auto loaded = Terminfo::Load(STDOUT_FILENO, error);
+  if (!loaded) return false;
+  terminfo_.emplace(std::move(*loaded));
+  if (terminfo_->String("cup").empty()) {
+    const char* term = std::getenv("TERM");
+    error = "the terminal type '" + std::string(term != nullptr ? term : "") +
             "' cannot place the cursor (set TERM to the name of your terminal)";
     return false;
   }
-  cbreak();
-  noecho();
-  nonl();
-  {
-    // Ctrl+S, Ctrl+Q, Ctrl+V and Ctrl+O are keys here, not flow control or literal-next;
-    // Ctrl-C stays the break key.
-    struct termios modes {};
-    tcgetattr(STDIN_FILENO, &modes);
-    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
-    modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
-    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
-    def_prog_mode();
-  }
-  intrflush(stdscr, FALSE);
-  set_escdelay(25);
-  input_ = newwin(1, 1, 0, 0);
-  keypad(input_, TRUE);
-  nodelay(input_, TRUE);
-  leaveok(input_, TRUE);
-  // Mouse reports are decoded here (mouse_report.h), so ncurses' mouse stays off and only
-  // recognises the reports' prefix as KEY_MOUSE.
-  const std::string mousePrefix = Capability("kmous");
-  hasMouse_ = mousePrefix == "\x1b[<" || mousePrefix == "\x1b[M";
-  sgrMouse_ = mousePrefix == "\x1b[<";
-  // ncurses clears the screen once here; after this it writes nothing of its own.
-  refresh();
-  wrefresh(input_);
-  std::fflush(stdout);
-
-  const int colours = tigetnum("colors");
-  const char* noColour = std::getenv("NO_COLOR");
-  textMode_ = colours < 8 ? 7 : (noColour != nullptr && noColour[0] != '\0') ? 2 : 3;
-
-  TerminalProfile profile;
-  profile.colours = textMode_ != 3  ? TerminalProfile::Colours::None
-                    : colours >= 16 ? TerminalProfile::Colours::Sixteen
-                                    : TerminalProfile::Colours::Eight;
-  const std::string lineDrawingOn = Capability("smacs"), lineDrawingOff = Capability("rmacs");
-  profile.glyphs =
-      utf8 ? GlyphEncoding::Utf8()
-           : GlyphEncoding::LineDrawing(lineDrawingOn.empty() ? std::string() : Capability("acsc"));
-  profile.lineDrawingOn = lineDrawingOn;
-  profile.lineDrawingOff = lineDrawingOff;
-  profile.bottomRightSafe = Flag("xenl") || !Flag("am");
-  profile.autoWrapOff = Capability("rmam");
-  profile.autoWrapOn = Capability("smam");
-  profile.backgroundColourErase = Flag("bce");
-  profile.hideCursor = Capability("civis");
-  profile.showCursor = Capability("cnorm");
-  const std::string cursorStyle = Capability("Ss");
-  profile.underlineCursor = WithParameter(cursorStyle, 3);
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  textMode_ = ReadTextMode(*terminfo_);
   const auto [columns, rows] = TerminalSize();
-  resize_term(rows, columns);
-  writer_.emplace(profile, columns, rows);
-
-  std::string mouseOff;
-  if (hasMouse_) {
-    // Presses, releases, and motion while a button is held: drags.
-    mouseOn_ = sgrMouse_ ? "\x1b[?1000h\x1b[?1002h\x1b[?1006h" : "\x1b[?1000h\x1b[?1002h";
-    mouseOff = sgrMouse_ ? "\x1b[?1006l\x1b[?1002l\x1b[?1000l" : "\x1b[?1002l\x1b[?1000l";
-  }
-  const std::string enterScreen = Capability("smcup"), leaveScreen = Capability("rmcup");
-  reset_ = Capability("sgr0");
-  if (reset_.empty()) reset_ = "\x1b[m";
-  reset_ += lineDrawingOff + mouseOff + WithParameter(cursorStyle, 0) + Capability("cnorm") +
-            Capability("rmkx");
-  // Without an alternate screen, the shell goes on below what the program left.
-  reset_ += leaveScreen.empty() ? "\x1b[999;1H\r\n" : leaveScreen;
-  reenter_ = enterScreen + Capability("smkx") + Capability("enacs");
-  saved_ = saved;
-  tcgetattr(STDIN_FILENO, &program_);
-  terminal_signals::Arm(saved_, reset_, program_, reenter_);
+  writer_.emplace(ReadProfile(*terminfo_, textMode_, utf8), columns, rows);
+  input_.emplace(ReadKeyStrings(*terminfo_));
+  input_->SetDropping(writer_->TooSmall());
+  mouse_ = ReadMouseReports(*terminfo_);
+  sequences_ = ReadSequences(*terminfo_, mouse_);
   return true;
+}
+
+void TerminalBackend::EnterModes() {
+  program_ = ProgramModes(saved_);
+  tcsetattr(STDIN_FILENO, TCSANOW, &program_);
+}
+
+void TerminalBackend::TakeScreen() {
+  WriteOut(sequences_.start);
+  terminal_signals::Arm(saved_, sequences_.reset, program_, sequences_.reenter);
 }
 
 void TerminalBackend::Stop() {
   if (stopped_) return;
   stopped_ = true;
   Flush();
-  // ncurses puts its own tty modes back; the reset sequence and the saved settings then give
-  // back everything else, whatever ncurses believes the screen holds.
-  endwin();
   terminal_signals::Restore();
-  delwin(input_);
-  delscreen(screen_);
   terminal_signals::Uninstall();
+  terminfo_.reset();
 }
 
 void TerminalBackend::Flush() {
@@ -308,9 +197,10 @@ void TerminalBackend::Flush() {
 }
 
 void TerminalBackend::WaitForInput(int milliseconds) {
+  const int wait = ShorterWait(milliseconds, input_->WaitLimitMs(Clock::now()));
   pollfd descriptors[2] = {{STDIN_FILENO, POLLIN, 0},
                            {terminal_signals::WakeDescriptor(), POLLIN, 0}};
-  ::poll(descriptors, 2, milliseconds);
+  ::poll(descriptors, 2, wait);
   // A terminal that has gone away (with the hang-up signal ignored) never sends a key again:
   // waiting on it would spin.
   if ((descriptors[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
@@ -318,113 +208,61 @@ void TerminalBackend::WaitForInput(int milliseconds) {
   }
 }
 
+void TerminalBackend::ApplySize() {
+  const auto [columns, rows] = TerminalSize();
+  writer_->Resize(columns, rows);
+  // Keys and clicks meant for a screen the user cannot see are not acted on.
+  input_->SetDropping(writer_->TooSmall());
+}
+
+bool TerminalBackend::ReadBytes(Clock::time_point now) {
+  bool any = false;
+  for (;;) {
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&in, 1, 0) <= 0 || (in.revents & POLLIN) == 0) return any;
+    const ssize_t n = ::read(STDIN_FILENO, buffer_.data(), buffer_.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return any;
+    input_->Feed(std::string_view(buffer_.data(), static_cast<std::size_t>(n)), now);
+    any = true;
+    if (static_cast<std::size_t>(n) < buffer_.size()) return any;
+  }
+}
+
 bool TerminalBackend::ReadAvailable() {
   bool any = false;
   if (terminal_signals::TakeResize()) {
-    const auto [columns, rows] = TerminalSize();
-    resize_term(rows, columns);
-    writer_->Resize(columns, rows);
+    ApplySize();
     any = true;
   }
   if (terminal_signals::TakeResume()) {
     writer_->Invalidate();
     any = true;
   }
-  for (;;) {
-    wint_t ch = 0;
-    const int result = wget_wch(input_, &ch);
-    if (result == ERR) break;
-    any = true;
-    if (result == KEY_CODE_YES) {
-      KeyCode(ch);
-    } else {
-      Character(ch);
-    }
-  }
+  const Clock::time_point now = Clock::now();
+  if (ReadBytes(now)) any = true;
+  if (input_->Expire(now)) any = true;
   if (any) backoff_.Activity();
   // A resize repaints at once, even while the program is busy.
-  if (any && writer_ && queue_.Empty()) Flush();
+  if (any && input_->Queue().Empty()) Flush();
   return any;
-}
-
-void TerminalBackend::Character(wint_t ch) {
-  if (ch == 27) {
-    // ncurses has waited for the rest of an escape sequence already: what follows at once
-    // was typed together with Esc.
-    wint_t next = 0;
-    const int result = wget_wch(input_, &next);
-    if (result == OK) {
-      if (auto alt = MapAltCharacter(next)) {
-        queue_.Push(*alt);
-        return;
-      }
-    }
-    queue_.Push(KeyEvent{false, 27});
-    if (result == KEY_CODE_YES) KeyCode(next);
-    if (result == OK) Character(next);
-    return;
-  }
-  if (auto key = MapTypedCharacter(static_cast<char32_t>(ch))) queue_.Push(*key);
-}
-
-void TerminalBackend::KeyCode(wint_t code) {
-  if (code == KEY_MOUSE) {
-    ReadMouseReport();
-    return;
-  }
-  if (auto named = NamedKey(static_cast<int>(code))) queue_.Push(MapTerminalKey(*named));
-}
-
-void TerminalBackend::ReadMouseReport() {
-  // The rest of the report follows at once; ncurses has only recognised its prefix.
-  const auto next = [&]() -> std::optional<wint_t> {
-    wint_t ch = 0;
-    if (wget_wch(input_, &ch) != OK) return std::nullopt;
-    return ch;
-  };
-  std::optional<MouseReport> report;
-  if (sgrMouse_) {
-    std::string parameters;
-    while (parameters.size() < 24) {
-      const auto ch = next();
-      if (!ch) return;
-      if (*ch == 'M' || *ch == 'm') {
-        report = DecodeSgrMouse(parameters, static_cast<char>(*ch));
-        break;
-      }
-      if ((*ch < '0' || *ch > '9') && *ch != ';') return;
-      parameters += static_cast<char>(*ch);
-    }
-  } else {
-    unsigned char bytes[3];
-    for (unsigned char& byte : bytes) {
-      const auto ch = next();
-      if (!ch || *ch > 255) return;
-      byte = static_cast<unsigned char>(*ch);
-    }
-    report = DecodeX10Mouse(bytes[0], bytes[1], bytes[2]);
-  }
-  if (!report) return;
-  const int column = report->column > kColumns ? kColumns : report->column;
-  const int row = report->row > kRows ? kRows : report->row;
-  queue_.Push(MouseAtCell(column, row, ButtonsAfter(queue_.ArrivedButtons(), *report)));
 }
 
 std::optional<KeyEvent> TerminalBackend::PollKey() {
   mousePolledIdle_ = false;
-  if (queue_.Empty() && !ReadAvailable()) {
+  if (input_->Queue().Empty() && !ReadAvailable()) {
     Flush();
     ++statistics.idleWaits;
     WaitForInput(backoff_.NextWaitMs(ButtonHeld()));
     ReadAvailable();
   }
-  return queue_.TakeKey();
+  return input_->Queue().TakeKey();
 }
 
 KeyEvent TerminalBackend::WaitKey() {
   mousePolledIdle_ = false;
   for (;;) {
-    if (auto key = queue_.TakeFirstKey()) return *key;
+    if (auto key = input_->Queue().TakeFirstKey()) return *key;
     if (ReadAvailable()) continue;
     Flush();
     WaitForInput(-1);
@@ -434,12 +272,13 @@ KeyEvent TerminalBackend::WaitKey() {
 MouseState TerminalBackend::PollMouse() {
   // Reports are asked for only once the program polls the mouse: a keyboard-only program
   // leaves the terminal's own mouse selection alone.
-  if (hasMouse_ && !mouseEnabled_) {
+  if (mouse_ != MouseReports::None && !mouseEnabled_) {
     mouseEnabled_ = true;
-    WriteOut(mouseOn_);
-    terminal_signals::Arm(saved_, reset_, program_, reenter_ + mouseOn_);
+    WriteOut(sequences_.mouseOn);
+    terminal_signals::Arm(saved_, sequences_.reset, program_,
+                          sequences_.reenter + sequences_.mouseOn);
   }
-  if (queue_.Empty() && !ReadAvailable()) {
+  if (input_->Queue().Empty() && !ReadAvailable()) {
     Flush();
     // A loop that polls only the mouse idles here instead.
     if (mousePolledIdle_) {
@@ -448,8 +287,8 @@ MouseState TerminalBackend::PollMouse() {
       ReadAvailable();
     }
   }
-  mousePolledIdle_ = queue_.Empty();
-  return queue_.TakeMouse();
+  mousePolledIdle_ = input_->Queue().Empty();
+  return input_->Queue().TakeMouse();
 }
 
 void TerminalBackend::EndProgram(int exitCode, std::string_view message) {

@@ -25,6 +25,11 @@ class InputQueue {
   void Push(const MouseState& state);
   void Push(const Event& event);
   bool Empty() const { return events_.empty(); }
+  // Drops what has arrived and not been taken; the current mouse state stays.
+  void Clear() {
+    events_.clear();
+    mousePassedOnce_ = false;
+  }
 
   // A backend's PollKey: the next key, or nothing when none is ahead.
   std::optional<KeyEvent> TakeKey();

@@ -1,0 +1,50 @@
+#include "decoded_input.h"
+
+#include <algorithm>
+
+#include "pulldown/console/screen.h"
+
+namespace pulldown::console {
+
+void DecodedInput::Feed(std::string_view bytes, Clock::time_point now) {
+  if (bytes.empty()) return;
+  lastByte_ = now;
+  decoder_.Feed(bytes, decoded_);
+  Deliver();
+}
+
+bool DecodedInput::Expire(Clock::time_point now) {
+  if (!decoder_.Holding() || now - lastByte_ < kEscapeWait) return false;
+  decoder_.Expire(decoded_);
+  const bool any = !decoded_.empty();
+  Deliver();
+  return any;
+}
+
+int DecodedInput::WaitLimitMs(Clock::time_point now) const {
+  if (!decoder_.Holding()) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(lastByte_ + kEscapeWait - now);
+  return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+void DecodedInput::SetDropping(bool dropping) {
+  if (dropping && !dropping_) queue_.Clear();
+  dropping_ = dropping;
+}
+
+void DecodedInput::Deliver() {
+  for (const TerminalInput& input : decoded_) {
+    if (dropping_) break;
+    if (const auto* key = std::get_if<KeyEvent>(&input)) {
+      queue_.Push(*key);
+      continue;
+    }
+    const auto& report = std::get<MouseReport>(input);
+    const int column = std::clamp(report.column, 1, kColumns);
+    const int row = std::clamp(report.row, 1, kRows);
+    queue_.Push(MouseAtCell(column, row, ButtonsAfter(queue_.ArrivedButtons(), report)));
+  }
+  decoded_.clear();
+}
+
+}  // namespace pulldown::console

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <chrono>
+#include <string_view>
+#include <vector>
+
+#include "input_decoder.h"
+#include "pulldown/console/input_queue.h"
+
+namespace pulldown::console {
+
+// The bytes a terminal sends, decoded into the input queue: keys as they are, mouse reports as
+// the mouse's state on the 80 x 25 screen. A sequence cut off at the end of a read is completed
+// by the next one; what is still held back once nothing more came for kEscapeWait (a lone Esc)
+// is delivered as it is.
+class DecodedInput {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::milliseconds kEscapeWait{25};
+
+  explicit DecodedInput(std::vector<KeyString> keyStrings) : decoder_(std::move(keyStrings)) {}
+
+  // Bytes read at `now`. While dropping, nothing they make reaches the queue.
+  void Feed(std::string_view bytes, Clock::time_point now);
+  // Delivers what is held back when nothing more came for kEscapeWait; true when it did.
+  bool Expire(Clock::time_point now);
+  // How long a wait for more input may last before Expire has something to do; -1 for ever.
+  int WaitLimitMs(Clock::time_point now) const;
+  // Drops what has arrived and not been taken, and what arrives from now on, until set false.
+  void SetDropping(bool dropping);
+
+  InputQueue& Queue() { return queue_; }
+  const InputQueue& Queue() const { return queue_; }
+
+ private:
+  void Deliver();
+
+  InputDecoder decoder_;
+  InputQueue queue_;
+  std::vector<TerminalInput> decoded_;
+  Clock::time_point lastByte_{};
+  bool dropping_ = false;
+};
+
+}  // namespace pulldown::console

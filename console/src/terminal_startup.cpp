@@ -1,0 +1,106 @@
+#include "terminal_startup.h"
+
+#include <cstdlib>
+
+namespace pulldown::console {
+
+int ReadTextMode(const Terminfo& terminfo) {
+  const char* noColour = std::getenv("NO_COLOR");
+  if (terminfo.Number("colors") < 8) return 7;
+  return noColour != nullptr && noColour[0] != '\0' ? 2 : 3;
+}
+
+TerminalProfile ReadProfile(const Terminfo& terminfo, int textMode, bool utf8) {
+  TerminalProfile profile;
+  profile.colours = textMode != 3                     ? TerminalProfile::Colours::None
+                    : terminfo.Number("colors") >= 16 ? TerminalProfile::Colours::Sixteen
+                                                      : TerminalProfile::Colours::Eight;
+  profile.lineDrawingOn = terminfo.String("smacs");
+  profile.lineDrawingOff = terminfo.String("rmacs");
+  profile.glyphs =
+      utf8 ? GlyphEncoding::Utf8()
+           : GlyphEncoding::LineDrawing(profile.lineDrawingOn.empty() ? std::string()
+                                                                      : terminfo.String("acsc"));
+  profile.bottomRightSafe = terminfo.Flag("xenl") || !terminfo.Flag("am");
+  profile.autoWrapOff = terminfo.String("rmam");
+  profile.autoWrapOn = terminfo.String("smam");
+  profile.backgroundColourErase = terminfo.Flag("bce");
+  profile.hideCursor = terminfo.String("civis");
+  profile.showCursor = terminfo.String("cnorm");
+  profile.underlineCursor = terminfo.WithParameter("Ss", 3);
+  return profile;
+}
+
+std::vector<KeyString> ReadKeyStrings(const Terminfo& terminfo) {
+  struct Named {
+    const char* capability;
+    TerminalKey key;
+  };
+  static constexpr Named kKeys[] = {
+      {"kcuu1", TerminalKey::Up},      {"kcud1", TerminalKey::Down},
+      {"kcub1", TerminalKey::Left},    {"kcuf1", TerminalKey::Right},
+      {"khome", TerminalKey::Home},    {"kend", TerminalKey::End},
+      {"kpp", TerminalKey::PageUp},    {"knp", TerminalKey::PageDown},
+      {"kich1", TerminalKey::Insert},  {"kdch1", TerminalKey::Delete},
+      {"kf1", TerminalKey::F1},        {"kf2", TerminalKey::F2},
+      {"kf3", TerminalKey::F3},        {"kf4", TerminalKey::F4},
+      {"kf5", TerminalKey::F5},        {"kf6", TerminalKey::F6},
+      {"kf7", TerminalKey::F7},        {"kf8", TerminalKey::F8},
+      {"kf9", TerminalKey::F9},        {"kf10", TerminalKey::F10},
+      {"kf11", TerminalKey::F11},      {"kf12", TerminalKey::F12},
+      {"kcbt", TerminalKey::ShiftTab}, {"kbs", TerminalKey::Backspace},
+      {"kent", TerminalKey::Enter},    {"ka1", TerminalKey::Home},
+      {"ka3", TerminalKey::PageUp},    {"kc1", TerminalKey::End},
+      {"kc3", TerminalKey::PageDown},
+  };
+  std::vector<KeyString> keys;
+  for (const Named& named : kKeys) {
+    std::string bytes = terminfo.String(named.capability);
+    if (!bytes.empty()) keys.push_back({std::move(bytes), named.key});
+  }
+  return keys;
+}
+
+MouseReports ReadMouseReports(const Terminfo& terminfo) {
+  const std::string prefix = terminfo.String("kmous");
+  if (prefix == "\x1b[<") return MouseReports::Sgr;
+  if (prefix == "\x1b[M") return MouseReports::X10;
+  return MouseReports::None;
+}
+
+struct termios ProgramModes(const struct termios& saved) {
+  struct termios modes = saved;
+  modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+  modes.c_lflag |= ISIG | NOFLSH;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+TerminalSequences ReadSequences(const Terminfo& terminfo, MouseReports mouse) {
+  TerminalSequences sequences;
+  std::string mouseOff;
+  if (mouse != MouseReports::None) {
+    // Presses, releases, and motion while a button is held: drags.
+    const bool sgr = mouse == MouseReports::Sgr;
+    sequences.mouseOn = sgr ? "\x1b[?1000h\x1b[?1002h\x1b[?1006h" : "\x1b[?1000h\x1b[?1002h";
+    mouseOff = sgr ? "\x1b[?1006l\x1b[?1002l\x1b[?1000l" : "\x1b[?1002l\x1b[?1000l";
+  }
+  const std::string enterScreen = terminfo.String("smcup"), leaveScreen = terminfo.String("rmcup");
+  const std::string keypadOn = terminfo.String("smkx"), lineDrawingSetUp = terminfo.String("enacs");
+  std::string clear = terminfo.String("clear");
+  if (clear.empty()) clear = "\x1b[H\x1b[2J";
+  sequences.start = enterScreen + lineDrawingSetUp + keypadOn + clear;
+  sequences.reenter = enterScreen + keypadOn + lineDrawingSetUp;
+  sequences.reset = terminfo.String("sgr0");
+  if (sequences.reset.empty()) sequences.reset = "\x1b[m";
+  sequences.reset += terminfo.String("rmacs") + mouseOff + terminfo.WithParameter("Ss", 0) +
+                     terminfo.String("cnorm") + terminfo.String("rmkx");
+  // Without an alternate screen, the shell goes on below what the program left.
+  sequences.reset += leaveScreen.empty() ? "\x1b[999;1H\r\n" : leaveScreen;
+  return sequences;
+}
+
+}  // namespace pulldown::console

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+#include <vector>
+
+#include "frame_writer.h"
+#include "input_decoder.h"
+#include "terminfo.h"
+
+namespace pulldown::console {
+
+// What the terminal backend reads of the terminal when it starts, one part at a time.
+
+// The text mode the program sees: 7 on a monochrome terminal, 2 when NO_COLOR asks for none,
+// 3 otherwise.
+int ReadTextMode(const Terminfo& terminfo);
+// What the frame writer needs to know of the terminal.
+TerminalProfile ReadProfile(const Terminfo& terminfo, int textMode, bool utf8);
+// The sequences the terminal's keys send, by its entry.
+std::vector<KeyString> ReadKeyStrings(const Terminfo& terminfo);
+
+enum class MouseReports { None, Sgr, X10 };
+MouseReports ReadMouseReports(const Terminfo& terminfo);
+
+// The line settings the program runs in: keys one at a time without echo, Enter as 13,
+// Ctrl+S, Ctrl+Q, Ctrl+V and Ctrl+O as keys, Ctrl-C still the break key.
+struct termios ProgramModes(const struct termios& saved);
+
+struct TerminalSequences {
+  std::string start;    // taking the terminal: alternate screen, keypad mode, cleared
+  std::string reset;    // giving it back
+  std::string reenter;  // taking it again after a stop
+  std::string mouseOn;  // asking for mouse reports
+};
+TerminalSequences ReadSequences(const Terminfo& terminfo, MouseReports mouse);
+
+}  // namespace pulldown::console

@@ -1,0 +1,66 @@
+// The only file that includes <term.h>, whose macros (columns, lines, bell ...) name every
+// capability and collide with ordinary C++ names.
+#include "terminfo.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace pulldown::console {
+
+std::optional<Terminfo> Terminfo::Load(int fd, std::string& error) {
+  int status = 0;
+  if (setupterm(nullptr, fd, &status) != OK) {
+    const char* term = std::getenv("TERM");
+    const std::string name = term != nullptr ? term : "";
+    error = status == -1 ? "cannot find the terminal descriptions (terminfo)"
+                         : "cannot use the terminal type '" + name +
+                               "' (set TERM to the name of your terminal)";
+    return std::nullopt;
+  }
+  return Terminfo(cur_term);
+}
+
+Terminfo::Terminfo(Terminfo&& other) noexcept : description_(other.description_) {
+  other.description_ = nullptr;
+}
+
+Terminfo::~Terminfo() {
+  if (description_ != nullptr) del_curterm(static_cast<TERMINAL*>(description_));
+}
+
+std::string Terminfo::String(const char* name) const {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  std::string out;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+int Terminfo::Number(const char* name) const {
+  return tigetnum(name);
+}
+
+bool Terminfo::Flag(const char* name) const {
+  return tigetflag(name) > 0;
+}
+
+std::string Terminfo::WithParameter(const char* name, int value) const {
+  const std::string capability = String(name);
+  if (capability.empty()) return {};
+  const char* result = tiparm(capability.c_str(), value);
+  return result == nullptr ? std::string() : std::string(result);
+}
+
+}  // namespace pulldown::console
