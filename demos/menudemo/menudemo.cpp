@@ -6,6 +6,7 @@
 #include "common/menu_setup.h"
 #include "common/popup_lists.h"
 #include "common/result_window.h"
+#include "pulldown/console/colours.h"
 #include "pulldown/console/console.h"
 #include "pulldown/operations.h"
 #include "pulldown/program_loop.h"
@@ -14,6 +15,7 @@ namespace menudemo {
 namespace {
 
 using namespace pulldown;
+using namespace pulldown::console::colours;
 using demos::BuildPopup1;
 using demos::BuildPopup2;
 using demos::BuildPopup3;
@@ -35,9 +37,9 @@ void RepeatingPopup() {
   ReturnChosen = false;
   do {
     BuildPopup2();
-    PopupMenu(28, 12, 25, 3, 0, 2, 15, PopupLists[2]);
+    PopupMenu(28, 12, 25, 3, kBlack, kGreen, kWhite, PopupLists[2]);
     if (PopChoice == 3) ReturnChosen = true;
-    if (!ReturnChosen) ShowResult(15, 4, 0, 15);
+    if (!ReturnChosen) ShowResult(kWhite, kRed, kBlack, kWhite);
     Release(PopupLists[2]);
   } while (!ReturnChosen);
 }
@@ -48,8 +50,8 @@ void ActOnChoice() {
       switch (SubChoice) {
         case 1:
           BuildPopup1();
-          ShowPopup(1, 0, 4, 0);
-          ShowResult(0, 2, 15, 15);
+          ShowPopup(1, kBlack, kRed, kBlack);
+          ShowResult(kBlack, kGreen, kWhite, kWhite);
           Release(PopupLists[1]);
           break;
         case 2:
@@ -57,8 +59,8 @@ void ActOnChoice() {
           break;
         case 3:
           BuildPopup3();
-          ShowPopup(3, 15, 5, 0);
-          ShowResult(15, 3, 0, 14);
+          ShowPopup(3, kWhite, kMagenta, kBlack);
+          ShowResult(kWhite, kCyan, kBlack, kYellow);
           Release(PopupLists[3]);
           break;
       }
@@ -70,8 +72,8 @@ void ActOnChoice() {
           break;
         case 2:
           BuildPopup5();
-          ShowPopup(5, 0, 2, 15);
-          ShowResult(15, 3, 0, 14);
+          ShowPopup(5, kBlack, kGreen, kWhite);
+          ShowResult(kWhite, kCyan, kBlack, kYellow);
           Release(PopupLists[5]);
           break;
         case 3:
@@ -84,20 +86,20 @@ void ActOnChoice() {
       switch (SubChoice) {
         case 1:
           BuildPopup1();
-          ShowPopup(1, 15, 5, 0);
-          ShowResult(15, 4, 0, 15);
+          ShowPopup(1, kWhite, kMagenta, kBlack);
+          ShowResult(kWhite, kRed, kBlack, kWhite);
           Release(PopupLists[1]);
           break;
         case 2:
           BuildPopup1();
-          ShowPopup(1, 15, 4, 14);
-          ShowResult(0, 2, 15, 15);
+          ShowPopup(1, kWhite, kRed, kYellow);
+          ShowResult(kBlack, kGreen, kWhite, kWhite);
           Release(PopupLists[1]);
           break;
         case 3:
           BuildPopup3();
-          ShowPopup(3, 0, 5, 0);
-          ShowResult(0, 3, 15, 15);
+          ShowPopup(3, kBlack, kMagenta, kBlack);
+          ShowResult(kBlack, kCyan, kWhite, kWhite);
           Release(PopupLists[3]);
           break;
       }
@@ -106,14 +108,14 @@ void ActOnChoice() {
       switch (SubChoice) {
         case 1:
           BuildPopup4();
-          ShowPopup(4, 15, 2, 0);
-          ShowResult(1, 7, 1, 14);
+          ShowPopup(4, kWhite, kGreen, kBlack);
+          ShowResult(kBlue, kLightGrey, kBlue, kYellow);
           Release(PopupLists[4]);
           break;
         case 2:
           BuildPopup5();
-          ShowPopup(5, 1, 7, 1);
-          ShowResult(15, 4, 0, 15);
+          ShowPopup(5, kBlue, kLightGrey, kBlue);
+          ShowResult(kWhite, kRed, kBlack, kWhite);
           Release(PopupLists[5]);
           break;
       }
@@ -124,17 +126,17 @@ void ActOnChoice() {
 }  // namespace
 
 void SetupMenus() {
-  SelectBack = 12;
-  HotColor = 15;
-  TextFore = 1;
-  BarFore = 7;
-  MenuBack = 3;
-  TitleColor = 4;
-  TitleBack = 7;
-  DeskBack = 1;
-  FrameColor = 0;
-  BannerFore = 0;
-  BannerBack = 7;
+  SelectBack = kLightRed;
+  HotColor = kWhite;
+  TextFore = kBlue;
+  BarFore = kLightGrey;
+  MenuBack = kCyan;
+  TitleColor = kRed;
+  TitleBack = kLightGrey;
+  DeskBack = kBlue;
+  FrameColor = kBlack;
+  BannerFore = kBlack;
+  BannerBack = kLightGrey;
   StoreTitles("Pulldown Menu Demo");
   PulldownShadow = true;
   PopupShadow = true;
@@ -161,8 +163,8 @@ int Run() {
     if (SelectionMade) {
       PulldownOpen = false;
       SelectionMade = false;
-      console::SetForeground(7);
-      console::SetBackground(0);
+      console::SetForeground(kLightGrey);
+      console::SetBackground(kBlack);
       ActOnChoice();
     }
     SelectionMade = false;

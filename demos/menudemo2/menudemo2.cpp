@@ -6,6 +6,7 @@
 #include "common/menu_setup.h"
 #include "common/popup_lists.h"
 #include "common/result_window.h"
+#include "pulldown/console/colours.h"
 #include "pulldown/console/console.h"
 #include "pulldown/operations.h"
 #include "pulldown/program_loop.h"
@@ -14,6 +15,7 @@ namespace menudemo2 {
 namespace {
 
 using namespace pulldown;
+using namespace pulldown::console::colours;
 using demos::BuildPopup1;
 using demos::BuildPopup2;
 using demos::BuildPopup3;
@@ -26,12 +28,12 @@ using demos::StoreTitles;
 Boolean ReturnChosen;
 
 void SetupMenus() {
-  SelectBack = 13;
-  HotColor = 11;
-  TextFore = 14;
-  BarFore = 7;
-  MenuBack = 1;
-  TitleColor = 14;
+  SelectBack = kLightMagenta;
+  HotColor = kLightCyan;
+  TextFore = kYellow;
+  BarFore = kLightGrey;
+  MenuBack = kBlue;
+  TitleColor = kYellow;
   StoreTitles("Pulldown Menu Demo");
 }
 
@@ -56,7 +58,7 @@ void RepeatingPopup() {
     BuildPopup2();
     PopupMenu(33, 12, 25, 3, PopupLists[2]);
     if (PopChoice == 3) ReturnChosen = true;
-    if (!ReturnChosen) ShowResult(15, 3, 0, 0);
+    if (!ReturnChosen) ShowResult(kWhite, kCyan, kBlack, kBlack);
     Release(PopupLists[2]);
   } while (!ReturnChosen);
 }
@@ -68,7 +70,7 @@ void ActOnChoice() {
         case 1:
           BuildPopup1();
           ShowPopup(1);
-          ShowResult(0, 2, 15, 15);
+          ShowResult(kBlack, kGreen, kWhite, kWhite);
           Release(PopupLists[1]);
           break;
         case 2:
@@ -77,7 +79,7 @@ void ActOnChoice() {
         case 3:
           BuildPopup3();
           ShowPopup(3);
-          ShowResult(0, 4, 15, 15);
+          ShowResult(kBlack, kRed, kWhite, kWhite);
           Release(PopupLists[3]);
           break;
       }
@@ -87,13 +89,13 @@ void ActOnChoice() {
         case 1:
           BuildPopup4();
           ShowPopup(4);
-          ShowResult(0, 2, 15, 15);
+          ShowResult(kBlack, kGreen, kWhite, kWhite);
           Release(PopupLists[4]);
           break;
         case 2:
           BuildPopup5();
           ShowPopup(5);
-          ShowResult(0, 3, 15, 15);
+          ShowResult(kBlack, kCyan, kWhite, kWhite);
           Release(PopupLists[5]);
           break;
         case 3:
@@ -107,19 +109,19 @@ void ActOnChoice() {
         case 1:
           BuildPopup1();
           ShowPopup(1);
-          ShowResult(15, 4, 0, 15);
+          ShowResult(kWhite, kRed, kBlack, kWhite);
           Release(PopupLists[1]);
           break;
         case 2:
           BuildPopup1();
           ShowPopup(1);
-          ShowResult(1, 7, 4, 4);
+          ShowResult(kBlue, kLightGrey, kRed, kRed);
           Release(PopupLists[1]);
           break;
         case 3:
           BuildPopup3();
           ShowPopup(3);
-          ShowResult(0, 2, 15, 0);
+          ShowResult(kBlack, kGreen, kWhite, kBlack);
           Release(PopupLists[3]);
           break;
       }
@@ -129,13 +131,13 @@ void ActOnChoice() {
         case 1:
           BuildPopup4();
           ShowPopup(4);
-          ShowResult(15, 3, 1, 0);
+          ShowResult(kWhite, kCyan, kBlue, kBlack);
           Release(PopupLists[4]);
           break;
         case 2:
           BuildPopup5();
           ShowPopup(5);
-          ShowResult(4, 7, 1, 1);
+          ShowResult(kRed, kLightGrey, kBlue, kBlue);
           Release(PopupLists[5]);
           break;
       }
@@ -157,8 +159,8 @@ int Run() {
     if (SelectionMade) {
       PulldownOpen = false;
       SelectionMade = false;
-      console::SetForeground(7);
-      console::SetBackground(0);
+      console::SetForeground(kLightGrey);
+      console::SetBackground(kBlack);
       ActOnChoice();
     }
     SelectionMade = false;

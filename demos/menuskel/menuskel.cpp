@@ -5,6 +5,7 @@
 
 #include "common/menu_setup.h"
 #include "common/popup_lists.h"
+#include "pulldown/console/colours.h"
 #include "pulldown/console/console.h"
 #include "pulldown/operations.h"
 #include "pulldown/program_loop.h"
@@ -13,6 +14,7 @@ namespace menuskel {
 namespace {
 
 using namespace pulldown;
+using namespace pulldown::console::colours;
 using demos::BuildPopup1;
 using demos::BuildPopup4;
 using demos::BuildPopup5;
@@ -206,8 +208,8 @@ int Run() {
     if (SelectionMade) {
       PulldownOpen = false;
       SelectionMade = false;
-      console::SetForeground(7);
-      console::SetBackground(0);
+      console::SetForeground(kLightGrey);
+      console::SetBackground(kBlack);
       ActOnChoice();
       SelectionMade = false;
     }

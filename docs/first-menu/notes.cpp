@@ -2,26 +2,28 @@
 
 #include "notes.h"
 
+#include "pulldown/console/colours.h"
 #include "pulldown/console/console.h"
 #include "pulldown/operations.h"
 #include "pulldown/program_loop.h"
 
 using namespace pulldown;
+using namespace pulldown::console::colours;
 
 namespace {
 
 void SetupMenu() {
-  SelectBack = 2;  // green highlight
-  HotColor = 14;   // yellow hot letters
-  TextFore = 15;   // white texts
-  BarFore = 15;
-  MenuBack = 1;  // on blue
-  TitleColor = 15;
-  TitleBack = 1;
-  DeskBack = 0;
-  FrameColor = 7;
-  BannerFore = 7;
-  BannerBack = 0;
+  SelectBack = kGreen;  // the highlighted title
+  HotColor = kYellow;
+  TextFore = kWhite;
+  BarFore = kWhite;
+  MenuBack = kBlue;
+  TitleColor = kWhite;
+  TitleBack = kBlue;
+  DeskBack = kBlack;
+  FrameColor = kLightGrey;
+  BannerFore = kLightGrey;
+  BannerBack = kBlack;
   PulldownShadow = true;
   PopupShadow = true;
   ProgramTitle = "Notes";
@@ -51,8 +53,8 @@ void SetupMenu() {
 }
 
 void Say(std::string_view text) {
-  console::SetForeground(7);
-  console::SetBackground(0);
+  console::SetForeground(kLightGrey);
+  console::SetBackground(kBlack);
   console::MoveCursor(3, 12);
   console::ClearToLineEnd();
   console::WriteText(text);
@@ -81,8 +83,8 @@ int RunNotes() {
   }
   if (MousePresent()) HideMouse();
   CursorOn();
-  console::SetForeground(7);
-  console::SetBackground(0);
+  console::SetForeground(kLightGrey);
+  console::SetBackground(kBlack);
   console::ClearWindow();
   Release(SubMenus[1]);
   Release(SubMenus[2]);

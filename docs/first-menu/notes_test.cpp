@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "pulldown/console/colours.h"
 #include "pulldown_testing/gtest.h"
 #include "pulldown_testing/program_session.h"
 
 using namespace pulldown::testing;
+using namespace pulldown::console::colours;
 using Kind = RunOutcome::Kind;
 
 constexpr std::uint8_t Attr(int fore, int back) {
@@ -20,10 +22,10 @@ TEST(Notes, StartsWithFileHighlighted) {
   const pulldown::console::Screen& screen = session.Screen();
   EXPECT_EQ(TextAt(screen, 38, 1, 5), "Notes");
   EXPECT_EQ(TextAt(screen, 3, 2, 4), "File");
-  EXPECT_EQ(screen.Attribute(3, 2), Attr(15, 2));  // highlighted: white on green
+  EXPECT_EQ(screen.Attribute(3, 2), Attr(kWhite, kGreen));  // highlighted
   EXPECT_EQ(TextAt(screen, 10, 2, 4), "Help");
-  EXPECT_EQ(screen.Attribute(10, 2), Attr(14, 1));  // hot letter: yellow on blue
-  EXPECT_EQ(screen.Attribute(11, 2), Attr(15, 1));
+  EXPECT_EQ(screen.Attribute(10, 2), Attr(kYellow, kBlue));  // hot letter
+  EXPECT_EQ(screen.Attribute(11, 2), Attr(kWhite, kBlue));
   EXPECT_TRUE(MatchesGolden(screen, NOTES_GOLDEN_DIR "/notes_start.screen"));
 }
 

@@ -34,7 +34,7 @@ std::vector<std::string> FindNames(std::string_view mask) {
 }
 
 CountedString<80> ReadMask() {
-  OpenWindow(25, 10, 60, 12, 0, 3, 15, 0, 'c', "Enter Mask  {Default = *.*}", 1);
+  OpenWindow(25, 10, 60, 12, kBlack, kCyan, kWhite, kBlack, 'c', "Enter Mask  {Default = *.*}", 1);
   console::MoveCursor(3, 2);
   CursorOn();
   CountedString<80> mask(console::ReadLine(80));
@@ -71,8 +71,9 @@ void ListNames(const std::vector<std::string>& names) {
   ShowPrompt();
 }
 
+// The second halves of Home, Up and PageUp; the letters G, H and I have the same codes.
 bool RestartKey(Character key) {
-  return key == 71 || key == 72 || key == 73;
+  return key == keys::kHome || key == keys::kUp || key == keys::kPageUp;
 }
 
 }  // namespace
@@ -86,8 +87,8 @@ void ShowDirectory() {
     ListNames(names);
     do {
       LastKey = console::ReadKeyCode();
-    } while (LastKey != 13 && !RestartKey(LastKey));
-    if (LastKey == 13) break;
+    } while (LastKey != keys::kEnter && !RestartKey(LastKey));
+    if (LastKey == keys::kEnter) break;
     console::ClearWindow();
   }
   CloseWindow();

@@ -5,10 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "pulldown/console/colours.h"
 #include "pulldown/console/console.h"
+#include "pulldown/console/keys.h"
 #include "pulldown/variables.h"
 
 namespace pulldown::detail {
+
+using namespace console::colours;
+namespace keys = console::keys;
 
 // A colour setting reaches the console as its low byte.
 inline void Fore(Integer colour) {

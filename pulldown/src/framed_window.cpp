@@ -44,10 +44,10 @@ void DrawWindow(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer WinFore,
   const std::string_view title = First80(Title);
   const int L = static_cast<int>(title.size());
   if (!IsColorDisplay()) {
-    WinFore = 15;
-    WinBack = 0;
-    TitleFore = 15;
-    FrameFore = 15;
+    WinFore = kWhite;
+    WinBack = kBlack;
+    TitleFore = kWhite;
+    FrameFore = kWhite;
     CursorOff();
   }
   SaveScreen();
@@ -74,7 +74,7 @@ void DrawWindow(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer WinFore,
   }
 
   if (shadow) {
-    Back(0);
+    Back(kBlack);
     for (int row = Y1; row <= Y2 + 1; ++row) {
       PutAt(X2 + 2, row, ' ');
       PutAt(X2 + 3, row, ' ');

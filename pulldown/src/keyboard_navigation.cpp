@@ -7,12 +7,12 @@ using namespace detail;
 
 namespace {
 
-constexpr Character kEnter = 13;
-constexpr Character kEsc = 27;
-constexpr Character kUp = 72;
-constexpr Character kLeft = 75;
-constexpr Character kRight = 77;
-constexpr Character kDown = 80;
+using console::keys::kDown;
+using console::keys::kEnter;
+using console::keys::kEsc;
+using console::keys::kLeft;
+using console::keys::kRight;
+using console::keys::kUp;
 
 // Opens the current title's box, or chooses the title at once when it has no entries.
 void OpenOrChooseCurrentTitle() {

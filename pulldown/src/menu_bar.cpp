@@ -9,28 +9,28 @@ using namespace detail;
 namespace {
 
 void StoreMonochromeColours() {
-  TitleColor = 15;
-  SelectBack = 7;
-  HotColor = 15;
-  TextFore = 7;
-  BarFore = 15;
-  MenuBack = 0;
+  TitleColor = kWhite;
+  SelectBack = kLightGrey;
+  HotColor = kWhite;
+  TextFore = kLightGrey;
+  BarFore = kWhite;
+  MenuBack = kBlack;
 #if PULLDOWN_EDITION == PULLDOWN_FULL
-  TitleBack = 0;
-  BannerFore = 15;
-  BannerBack = 0;
-  DeskBack = 0;
-  FrameColor = 15;
+  TitleBack = kBlack;
+  BannerFore = kWhite;
+  BannerBack = kBlack;
+  DeskBack = kBlack;
+  FrameColor = kWhite;
 #endif
 }
 
 [[maybe_unused]] void StoreBuiltInColours() {
-  TitleColor = 15;
-  SelectBack = 13;
-  HotColor = 11;
-  TextFore = 14;
-  BarFore = 7;
-  MenuBack = 1;
+  TitleColor = kWhite;
+  SelectBack = kLightMagenta;
+  HotColor = kLightCyan;
+  TextFore = kYellow;
+  BarFore = kLightGrey;
+  MenuBack = kBlue;
 }
 
 void WriteTitleWithBlanks() {
@@ -128,15 +128,15 @@ void DrawFrameTitle() {
 
 void DrawMenuBar() {
   if (!IsColorDisplay()) {
-    Fore(15);
-    Back(0);
+    Fore(kWhite);
+    Back(kBlack);
     StoreMonochromeColours();
     CursorOff();
   } else if constexpr (kBasic) {
     StoreBuiltInColours();
   }
 
-  Back(0);
+  Back(kBlack);
   console::ClearWindow();
   if constexpr (!kBasic) console::DirectOutput(true);
 

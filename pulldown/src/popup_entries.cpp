@@ -10,9 +10,9 @@ using namespace detail;
 void HighlightPopupItem(Integer Column, Integer Row, Integer Width, Character HotKey,
                         std::string_view Text) {
   const std::string entry = EntryText(Text, Width);
-  Fore(0);
+  Fore(kBlack);
   Back(HotColor);
-  if (!IsColorDisplay()) Back(7);
+  if (!IsColorDisplay()) Back(kLightGrey);
   At(Column, Row);
   Put(HotKey);
   Put(entry);
@@ -25,8 +25,8 @@ void DrawPopupItem(Integer Column, Integer Row, Integer Width, Character HotKey,
   Fore(HotColor);
   Back(BoxBack);
   if (!IsColorDisplay()) {
-    ItemFore = 7;
-    Back(0);
+    ItemFore = kLightGrey;
+    Back(kBlack);
   }
   At(Column, Row);
   Put(HotKey);

@@ -44,7 +44,7 @@ void ErasePopup() {
   if (MousePresent()) ShowMouse();
 #else
   Fore(BarFore);
-  Back(0);
+  Back(kBlack);
   for (int row = Y - 1; row <= Y + Count; ++row) BlankRow(row, X - 1, X + Width);
   BlankRow(Y + Count, X - 1, X + Width);
 #endif
@@ -56,17 +56,17 @@ void PopupKey(Character C) {
   for (int k = 1; k <= ThePopup.Count; ++k) {
     if (ThePopup.List->HotKeys[k] == key) Choose(static_cast<Integer>(k));
   }
-  if (C == 13) Choose(HighlightedEntry());
+  if (C == keys::kEnter) Choose(HighlightedEntry());
 }
 
 void PopupExtendedKey(Character C) {
   if (ThePopup.List == nullptr) return;
   const Integer k = HighlightedEntry();
-  if (C == 72) {
+  if (C == keys::kUp) {
     DrawPopupEntry(k);
     PopupRow = k > 1 ? static_cast<Integer>(PopupRow - 1)
                      : static_cast<Integer>(PopupTop + ThePopup.Count);
-  } else if (C == 80) {
+  } else if (C == keys::kDown) {
     DrawPopupEntry(k);
     PopupRow = k < ThePopup.Count ? static_cast<Integer>(PopupRow + 1)
                                   : static_cast<Integer>(PopupTop + 1);

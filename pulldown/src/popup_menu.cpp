@@ -26,7 +26,7 @@ void DrawPopupFrame(int X, int Y, int Width, int Count) {
 
 #if PULLDOWN_EDITION == PULLDOWN_FULL
 void DrawPopupShadow(int X, int Y, int Width, int Count) {
-  Back(0);
+  Back(kBlack);
   for (int row = Y; row <= Y + Count + 1; ++row) {
     PutAt(X + Width + 1, row, ' ');
     PutAt(X + Width + 2, row, ' ');
@@ -62,9 +62,9 @@ void RunPopup(Integer X, Integer Y, Integer Width, Integer Count, Integer ItemFo
     Fore(FrameFore);
     Back(BoxBack);
     if (!IsColorDisplay()) {
-      Fore(15);
-      Back(0);
-      BoxBack = 0;
+      Fore(kWhite);
+      Back(kBlack);
+      BoxBack = kBlack;
       CursorOff();
     }
   } else {

@@ -101,7 +101,7 @@ void OpenPulldown() {
   DrawPulldownItems();
 #if PULLDOWN_EDITION == PULLDOWN_FULL
   if (PulldownShadow) {
-    Back(0);
+    Back(kBlack);
     ShadowBlanks(box);
     Back(MenuBack);
   }
@@ -126,7 +126,7 @@ void ClosePulldown() {
   for (int column = box.column - 1; column <= box.column + box.width; ++column) {
     PutAt(column, 3, kHorizontal);
   }
-  Back(0);
+  Back(kBlack);
   BlankRows(box, 4, box.count + 4);
   Back(MenuBack);
 #endif

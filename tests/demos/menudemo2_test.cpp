@@ -7,18 +7,22 @@
 #include <string>
 
 #include "program_test.h"
+#include "pulldown/console/keys.h"
 #include "random_walk.h"
 #include "script_keys.h"
 
 namespace pulldown::testing {
 namespace {
 
-constexpr std::uint8_t kBlack = Attr(7, 0);             // the desk, and what a pop-up leaves
-constexpr std::uint8_t kFrame = Attr(7, 1);             // BarFore on MenuBack
-constexpr std::uint8_t kHighlighted = Attr(14, 5);      // TextFore on SelectBack 13 (low bits 5)
-constexpr std::uint8_t kHotLetter = Attr(11, 1);        // HotColor on MenuBack
-constexpr std::uint8_t kText = Attr(14, 1);             // TextFore on MenuBack
-constexpr std::uint8_t kEntryHighlighted = Attr(0, 3);  // black on HotColor 11 (low bits 3)
+constexpr std::uint8_t kGreyOnBlack =
+    Attr(kLightGrey, kBlack);                             // the desk, and what a pop-up leaves
+constexpr std::uint8_t kFrame = Attr(kLightGrey, kBlue);  // BarFore on MenuBack
+constexpr std::uint8_t kHighlighted =
+    Attr(kYellow, kMagenta);  // TextFore on SelectBack 13 (low bits 5)
+constexpr std::uint8_t kHotLetter = Attr(kLightCyan, kBlue);  // HotColor on MenuBack
+constexpr std::uint8_t kText = Attr(kYellow, kBlue);          // TextFore on MenuBack
+constexpr std::uint8_t kEntryHighlighted =
+    Attr(kBlack, kCyan);  // black on HotColor 11 (low bits 3)
 
 class Menudemo2Test : public ProgramTest {
  protected:
@@ -32,8 +36,8 @@ class Menudemo2Test : public ProgramTest {
                     int titleFore) {
     ExpectResultWindow(title, entry, popup, winFore, winBack, frameFore, titleFore);
     // No shadow.
-    EXPECT_TRUE(AreaHas(67, 9, 68, 22, kBlack));
-    EXPECT_TRUE(AreaHas(15, 22, 68, 22, kBlack));
+    EXPECT_TRUE(AreaHas(67, 9, 68, 22, kGreyOnBlack));
+    EXPECT_TRUE(AreaHas(15, 22, 68, 22, kGreyOnBlack));
   }
 };
 
@@ -50,13 +54,13 @@ TEST_F(Menudemo2Test, StartScreen) {
   EXPECT_EQ(GlyphAt(80, 2), 179);
   EXPECT_EQ(GlyphAt(30, 1), 196);
   EXPECT_EQ(Row(1, 31, 50), " Pulldown Menu Demo ");
-  EXPECT_TRUE(AreaHas(31, 1, 50, 1, Attr(14, 1)));
+  EXPECT_TRUE(AreaHas(31, 1, 50, 1, Attr(kYellow, kBlue)));
   EXPECT_EQ(GlyphAt(51, 1), 196);
   EXPECT_EQ(AttributeAt(1, 1), kFrame);
   EXPECT_EQ(AttributeAt(2, 2), kFrame);
   ExpectBar(1);
   EXPECT_TRUE(AreaBlank(1, 4, 80, 25));
-  EXPECT_TRUE(AreaHas(1, 4, 80, 25, kBlack));
+  EXPECT_TRUE(AreaHas(1, 4, 80, 25, kGreyOnBlack));
   EXPECT_EQ(CurMenu, 1);
   EXPECT_FALSE(Screen().CursorVisible());
 }
@@ -77,8 +81,8 @@ TEST_F(Menudemo2Test, DiskBoxJoinsTheBarAndHasNoShadow) {
   EXPECT_EQ(AttributeAt(25, 5), kHotLetter);
   EXPECT_EQ(AttributeAt(26, 5), kText);
   EXPECT_EQ(Row(6, 25, 32), "Quit    ");
-  EXPECT_TRUE(AreaHas(34, 4, 36, 8, kBlack));
-  EXPECT_TRUE(AreaHas(24, 8, 36, 8, kBlack));
+  EXPECT_TRUE(AreaHas(34, 4, 36, 8, kGreyOnBlack));
+  EXPECT_TRUE(AreaHas(24, 8, 36, 8, kGreyOnBlack));
 }
 
 TEST_F(Menudemo2Test, FirstDiskEntryShowsListFourThenAResultOnGreen) {
@@ -93,8 +97,8 @@ TEST_F(Menudemo2Test, FirstDiskEntryShowsListFourThenAResultOnGreen) {
   EXPECT_EQ(Row(16, 33, 45), "5 Menu Item 5");
   EXPECT_EQ(AttributeAt(33, 16), kHotLetter);
   EXPECT_EQ(AttributeAt(34, 16), kText);
-  EXPECT_TRUE(AreaHas(47, 12, 49, 18, kBlack)) << "no shadow";
-  EXPECT_TRUE(AreaHas(32, 18, 49, 18, kBlack)) << "no shadow";
+  EXPECT_TRUE(AreaHas(47, 12, 49, 18, kGreyOnBlack)) << "no shadow";
+  EXPECT_TRUE(AreaHas(32, 18, 49, 18, kGreyOnBlack)) << "no shadow";
   // The Disk box is gone and the bar's bottom line is whole again.
   EXPECT_EQ(Row(3, 24, 33), std::string(10, '\xc4'));
   EXPECT_TRUE(AreaBlank(24, 4, 33, 7));
@@ -112,7 +116,7 @@ TEST_F(Menudemo2Test, FirstDiskEntryShowsListFourThenAResultOnGreen) {
   EXPECT_EQ(PopupListsHeld(), 0);
   ExpectBar(2);
   EXPECT_TRUE(AreaBlank(1, 4, 80, 25));
-  EXPECT_TRUE(AreaHas(1, 4, 80, 25, kBlack));
+  EXPECT_TRUE(AreaHas(1, 4, 80, 25, kGreyOnBlack));
   EXPECT_EQ(Screen().CurrentAttribute(), kFrame);
 }
 
@@ -149,7 +153,7 @@ TEST_P(Menudemo2Dispatch, PopupThenResultThenBackToTheMenu) {
   EXPECT_EQ(PopupListsHeld(), 0);
   ExpectBar(row.title);
   EXPECT_TRUE(AreaBlank(1, 4, 80, 25));
-  EXPECT_TRUE(AreaHas(1, 4, 80, 25, kBlack));
+  EXPECT_TRUE(AreaHas(1, 4, 80, 25, kGreyOnBlack));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEntry, Menudemo2Dispatch,
@@ -206,7 +210,7 @@ TEST_F(Menudemo2Test, QuitClearsTheScreenToLightGreyAndEndsWithZero) {
     ASSERT_EQ(outcome.kind, RunOutcome::Kind::Returned) << keys;
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_TRUE(AreaBlank(1, 1, 80, 25));
-    EXPECT_TRUE(AreaHas(1, 1, 80, 25, Attr(7, 0)));
+    EXPECT_TRUE(AreaHas(1, 1, 80, 25, Attr(kLightGrey, kBlack)));
     EXPECT_TRUE(Screen().CursorVisible());
   }
 }
@@ -235,7 +239,8 @@ TEST_F(Menudemo2Mouse, PressAndDragChoosesAnEntryAndAPopupEntry) {
   EXPECT_LT(pointerDuringResult, 0);
 
   NewRun();
-  Script().MouseAt(11, 2, 1).MouseAt(60, 2, 1).MouseAt(70, 5, 1).MouseAt(45, 16, 1).Key(13);
+  Script().MouseAt(11, 2, 1).MouseAt(60, 2, 1).MouseAt(70, 5, 1).MouseAt(45, 16, 1).Key(
+      console::keys::kEnter);
   Script().MouseAt(45, 16, 0);
   RunToWait();
   EXPECT_EQ(console::MousePointerLevel(), 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "program_test.h"
+#include "pulldown/console/keys.h"
 #include "random_walk.h"
 #include "scoped_directory.h"
 #include "script_keys.h"
@@ -15,11 +16,11 @@
 namespace pulldown::testing {
 namespace {
 
-constexpr std::uint8_t kDesk = Attr(0, 1);         // FrameColor on DeskBack
-constexpr std::uint8_t kErased = Attr(1, 1);       // TextFore on DeskBack, as a pop-up leaves it
-constexpr std::uint8_t kHighlighted = Attr(1, 4);  // TextFore on SelectBack 12 (low bits 4)
-constexpr std::uint8_t kHotLetter = Attr(15, 3);   // HotColor on MenuBack
-constexpr std::uint8_t kTitleText = Attr(1, 3);    // TextFore on MenuBack
+constexpr std::uint8_t kDesk = Attr(kBlack, kBlue);   // FrameColor on DeskBack
+constexpr std::uint8_t kErased = Attr(kBlue, kBlue);  // TextFore on DeskBack, as a pop-up leaves it
+constexpr std::uint8_t kHighlighted = Attr(kBlue, kRed);  // TextFore on SelectBack 12 (low bits 4)
+constexpr std::uint8_t kHotLetter = Attr(kWhite, kCyan);  // HotColor on MenuBack
+constexpr std::uint8_t kTitleText = Attr(kBlue, kCyan);   // TextFore on MenuBack
 
 class MenudemoTest : public ProgramTest {
  protected:
@@ -44,15 +45,15 @@ TEST_F(MenudemoTest, StartScreen) {
 
   // Banner: shade in BannerFore on BannerBack, the title centred in TitleColor on TitleBack.
   EXPECT_EQ(GlyphAt(1, 1), 177);
-  EXPECT_EQ(AttributeAt(1, 1), Attr(0, 7));
+  EXPECT_EQ(AttributeAt(1, 1), Attr(kBlack, kLightGrey));
   EXPECT_EQ(Row(1, 31, 50), " Pulldown Menu Demo ");
-  EXPECT_TRUE(AreaHas(31, 1, 50, 1, Attr(4, 7)));
+  EXPECT_TRUE(AreaHas(31, 1, 50, 1, Attr(kRed, kLightGrey)));
   EXPECT_EQ(GlyphAt(30, 1), 177);
   EXPECT_EQ(GlyphAt(51, 1), 177);
-  EXPECT_EQ(AttributeAt(80, 1), Attr(0, 7));
+  EXPECT_EQ(AttributeAt(80, 1), Attr(kBlack, kLightGrey));
   // Bar: light grey blanks on cyan, Edit highlighted, the other hot letters white.
-  EXPECT_EQ(AttributeAt(1, 2), Attr(7, 3));
-  EXPECT_EQ(AttributeAt(80, 2), Attr(7, 3));
+  EXPECT_EQ(AttributeAt(1, 2), Attr(kLightGrey, kCyan));
+  EXPECT_EQ(AttributeAt(80, 2), Attr(kLightGrey, kCyan));
   ExpectBar(1);
   // Desk: blanks on blue.
   EXPECT_TRUE(AreaBlank(1, 3, 80, 25));
@@ -76,9 +77,10 @@ TEST_F(MenudemoTest, DiskBoxOpensUnderItsTitleWithAShadow) {
   EXPECT_EQ(GlyphAt(34, 3), 191);
   EXPECT_EQ(GlyphAt(24, 7), 192);
   EXPECT_EQ(GlyphAt(34, 7), 217);
-  EXPECT_EQ(AttributeAt(24, 3), Attr(0, 3));
+  EXPECT_EQ(AttributeAt(24, 3), Attr(kBlack, kCyan));
   EXPECT_EQ(Row(4, 25, 33), "Directory");
-  EXPECT_TRUE(AreaHas(25, 4, 33, 4, Attr(0, 7)));  // black on HotColor 15 (low bits 7)
+  EXPECT_TRUE(
+      AreaHas(25, 4, 33, 4, Attr(kBlack, kLightGrey)));  // black on HotColor 15 (low bits 7)
   EXPECT_EQ(Row(5, 25, 33), "B Item 2 ");
   EXPECT_EQ(AttributeAt(25, 5), kHotLetter);
   EXPECT_EQ(AttributeAt(26, 5), kTitleText);
@@ -99,12 +101,12 @@ TEST_F(MenudemoTest, FirstEditEntryShowsListOneThenTheResultWindow) {
   // Frame in columns 32 to 46, rows 11 to 17, black on red; entry 1 highlighted.
   EXPECT_EQ(GlyphAt(32, 11), 218);
   EXPECT_EQ(GlyphAt(46, 17), 217);
-  EXPECT_EQ(AttributeAt(32, 11), Attr(0, 4));
+  EXPECT_EQ(AttributeAt(32, 11), Attr(kBlack, kRed));
   EXPECT_EQ(Row(12, 33, 45), "1 Menu Item 1");
-  EXPECT_TRUE(AreaHas(33, 12, 45, 12, Attr(0, 7)));
+  EXPECT_TRUE(AreaHas(33, 12, 45, 12, Attr(kBlack, kLightGrey)));
   EXPECT_EQ(Row(16, 33, 45), "5 Menu Item 5");
-  EXPECT_EQ(AttributeAt(33, 16), Attr(15, 4));
-  EXPECT_EQ(AttributeAt(34, 16), Attr(0, 4));
+  EXPECT_EQ(AttributeAt(33, 16), Attr(kWhite, kRed));
+  EXPECT_EQ(AttributeAt(34, 16), Attr(kBlack, kRed));
   EXPECT_EQ(AttributeAt(47, 12) >> 4, 0);
   EXPECT_EQ(AttributeAt(34, 18) >> 4, 0);
   EXPECT_EQ(AttributeAt(33, 18), kDesk);
@@ -116,7 +118,7 @@ TEST_F(MenudemoTest, FirstEditEntryShowsListOneThenTheResultWindow) {
   RunToWait();
   ExpectGolden("menudemo_result_edit_1");
   ExpectResult(1, 1, 1, 0, 2, 15, 15);
-  EXPECT_EQ(Screen().CurrentAttribute(), Attr(0, 2));
+  EXPECT_EQ(Screen().CurrentAttribute(), Attr(kBlack, kGreen));
   EXPECT_EQ(Screen().Window(), (console::Rect{15, 9, 65, 20}));
 
   NewRun();
@@ -133,7 +135,7 @@ TEST_F(MenudemoTest, FirstEditEntryShowsListOneThenTheResultWindow) {
   EXPECT_EQ(AttributeAt(33, 18), kErased);
   EXPECT_EQ(AttributeAt(51, 12), kDesk);
   // CloseWindow leaves BarFore on MenuBack and the whole screen as the window.
-  EXPECT_EQ(Screen().CurrentAttribute(), Attr(7, 3));
+  EXPECT_EQ(Screen().CurrentAttribute(), Attr(kLightGrey, kCyan));
   EXPECT_EQ(Screen().Window(), (console::Rect{}));
 }
 
@@ -224,7 +226,7 @@ TEST_F(MenudemoTest, TheRepeatingPopupComesBackUntilReturnIsChosen) {
   EXPECT_EQ(GlyphAt(27, 11), 218);
   EXPECT_EQ(GlyphAt(53, 15), 217);
   EXPECT_EQ(Row(14, 28, 52), "3 Return To Pulldown Menu");
-  EXPECT_EQ(AttributeAt(27, 11), Attr(15, 2));
+  EXPECT_EQ(AttributeAt(27, 11), Attr(kWhite, kGreen));
 
   const std::pair<const char*, int> results[] = {{"e21", 1}, {"e21\r2", 2}, {"e21\r2\r#\r", 2}};
   for (const auto& [keys, popChoice] : results) {
@@ -241,7 +243,7 @@ TEST_F(MenudemoTest, TheRepeatingPopupComesBackUntilReturnIsChosen) {
   RunToWait();
   EXPECT_EQ(Row(14, 28, 52), "3 Return To Pulldown Menu") << "the same pop-up again";
   EXPECT_EQ(Row(12, 28, 52), "1 Menu Item 1            ");
-  EXPECT_TRUE(AreaHas(28, 12, 52, 12, Attr(0, 7))) << "entry 1 highlighted again";
+  EXPECT_TRUE(AreaHas(28, 12, 52, 12, Attr(kBlack, kLightGrey))) << "entry 1 highlighted again";
   EXPECT_EQ(PopupListsHeld(), 1);
 
   NewRun();
@@ -263,7 +265,7 @@ TEST_F(MenudemoTest, QuitClearsTheScreenToLightGreyAndEndsWithZero) {
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_TRUE(QuitRequested);
     EXPECT_TRUE(AreaBlank(1, 1, 80, 25));
-    EXPECT_TRUE(AreaHas(1, 1, 80, 25, Attr(7, 0)));
+    EXPECT_TRUE(AreaHas(1, 1, 80, 25, Attr(kLightGrey, kBlack)));
     EXPECT_TRUE(Screen().CursorVisible());
     EXPECT_EQ(Script().StepsLeft(), 0u);
   }
@@ -308,7 +310,7 @@ TEST_F(MenudemoDirectory, TheDirectoryEntryListsTheNamesAndGivesTheScreenBack) {
   ExpectBar(2);
   EXPECT_TRUE(AreaBlank(1, 3, 80, 25));
   EXPECT_TRUE(AreaHas(1, 3, 80, 25, kDesk));
-  EXPECT_EQ(Screen().CurrentAttribute(), Attr(7, 3));
+  EXPECT_EQ(Screen().CurrentAttribute(), Attr(kLightGrey, kCyan));
 }
 
 // Mouse: a button held on a title opens its box; dragged onto an entry it chooses it.
@@ -329,7 +331,7 @@ TEST_F(MenudemoMouse, PressAndDragChoosesAnEntryAndAPopupEntry) {
   RunToWait();
   EXPECT_EQ(SubChoice, 2);
   EXPECT_EQ(PopupListsHeld(), 1);
-  EXPECT_EQ(AttributeAt(32, 11), Attr(14, 4)) << "list 1 in the colours of Graph, entry 2";
+  EXPECT_EQ(AttributeAt(32, 11), Attr(kYellow, kRed)) << "list 1 in the colours of Graph, entry 2";
 
   NewRun();
   int pointerDuringResult = 99;
@@ -342,7 +344,12 @@ TEST_F(MenudemoMouse, PressAndDragChoosesAnEntryAndAPopupEntry) {
   EXPECT_LT(pointerDuringResult, 0) << "the pointer is hidden while the window is open";
 
   NewRun();
-  Script().MouseAt(43, 2, 1).MouseAt(44, 5, 1).MouseAt(40, 14, 1).Key(13).MouseAt(40, 14, 0);
+  Script()
+      .MouseAt(43, 2, 1)
+      .MouseAt(44, 5, 1)
+      .MouseAt(40, 14, 1)
+      .Key(console::keys::kEnter)
+      .MouseAt(40, 14, 0);
   RunToWait();
   EXPECT_EQ(console::MousePointerLevel(), 0);
   EXPECT_EQ(PopupListsHeld(), 0);
@@ -368,7 +375,7 @@ TEST_F(MenudemoMouse, QuitByMouseHidesThePointerAndEndsWithZero) {
   ASSERT_EQ(outcome.kind, RunOutcome::Kind::Returned);
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(console::MousePointerLevel(), -1);
-  EXPECT_TRUE(AreaHas(1, 1, 80, 25, Attr(7, 0)));
+  EXPECT_TRUE(AreaHas(1, 1, 80, 25, Attr(kLightGrey, kBlack)));
 }
 
 // What the screen shows, for the robustness walk: the result window with its title and entry

@@ -12,12 +12,12 @@
 namespace pulldown::testing {
 namespace {
 
-constexpr std::uint8_t kBlack = Attr(7, 0);
-constexpr std::uint8_t kFrame = Attr(7, 1);
-constexpr std::uint8_t kHighlighted = Attr(14, 5);
-constexpr std::uint8_t kHotLetter = Attr(11, 1);
-constexpr std::uint8_t kText = Attr(14, 1);
-constexpr std::uint8_t kEntryHighlighted = Attr(0, 3);
+constexpr std::uint8_t kGreyOnBlack = Attr(kLightGrey, kBlack);
+constexpr std::uint8_t kFrame = Attr(kLightGrey, kBlue);
+constexpr std::uint8_t kHighlighted = Attr(kYellow, kMagenta);
+constexpr std::uint8_t kHotLetter = Attr(kLightCyan, kBlue);
+constexpr std::uint8_t kText = Attr(kYellow, kBlue);
+constexpr std::uint8_t kEntryHighlighted = Attr(kBlack, kCyan);
 const std::string kCaseStatement =
     "With this information and a CASE statement you can now run your application.";
 
@@ -34,7 +34,7 @@ class MenuskelTest : public ProgramTest {
     EXPECT_FALSE(PulldownOpen);
     EXPECT_EQ(Row(3, 2, 79), std::string(78, '\xc4'));
     EXPECT_TRUE(AreaBlank(1, 4, 80, 25));
-    EXPECT_TRUE(AreaHas(1, 4, 80, 25, kBlack));
+    EXPECT_TRUE(AreaHas(1, 4, 80, 25, kGreyOnBlack));
   }
   // A row holding text from column 5 and blanks elsewhere, light grey on black.
   void ExpectLine(int row, const std::string& text) {
@@ -43,7 +43,7 @@ class MenuskelTest : public ProgramTest {
     if (text.size() < 76) {
       EXPECT_TRUE(AreaBlank(5 + static_cast<int>(text.size()), row, 80, row)) << "row " << row;
     }
-    EXPECT_TRUE(AreaHas(1, row, 80, row, kBlack)) << "row " << row;
+    EXPECT_TRUE(AreaHas(1, row, 80, row, kGreyOnBlack)) << "row " << row;
   }
 };
 
@@ -53,7 +53,7 @@ TEST_F(MenuskelTest, StartScreen) {
   EXPECT_EQ(GlyphAt(1, 1), 218);
   EXPECT_EQ(GlyphAt(80, 3), 217);
   EXPECT_EQ(Row(1, 33, 47), " Program Title ");
-  EXPECT_TRUE(AreaHas(33, 1, 47, 1, Attr(15, 1)));
+  EXPECT_TRUE(AreaHas(33, 1, 47, 1, Attr(kWhite, kBlue)));
   EXPECT_EQ(GlyphAt(32, 1), 196);
   EXPECT_EQ(GlyphAt(48, 1), 196);
   EXPECT_EQ(AttributeAt(1, 2), kFrame);
@@ -143,7 +143,7 @@ TEST_P(MenuskelLayoutB, PopupThenTheChoiceAndThePopupEntry) {
   ExpectLine(13, kCaseStatement);
   ExpectLine(15, "Hit the Return to continue ...");
   EXPECT_TRUE(AreaBlank(1, 11, 80, 12));
-  EXPECT_TRUE(AreaHas(32, 11, 46, 17, kBlack)) << "the pop-up is blanked on black";
+  EXPECT_TRUE(AreaHas(32, 11, 46, 17, kGreyOnBlack)) << "the pop-up is blanked on black";
 
   NewRun();
   Type(Script(), std::string(row.keys) + row.popupKeys + "\r");
@@ -165,7 +165,7 @@ TEST_F(MenuskelTest, SaveAndRestoreTakesThreeEnters) {
   EXPECT_EQ(Row(16, 15, 65), "This will now be saved in memory to demonstrate the");
   EXPECT_EQ(Row(17, 15, 47), "Save & Restore Screen Procedures.");
   EXPECT_EQ(Row(20, 30, 60), "Hit the Return key to continue.");
-  EXPECT_TRUE(AreaHas(32, 11, 46, 17, kBlack)) << "the pop-up is blanked";
+  EXPECT_TRUE(AreaHas(32, 11, 46, 17, kGreyOnBlack)) << "the pop-up is blanked";
   EXPECT_EQ(PopupListsHeld(), 1);
 
   NewRun();
@@ -178,7 +178,7 @@ TEST_F(MenuskelTest, SaveAndRestoreTakesThreeEnters) {
   ExpectLine(14, "Hit the Return key to go back to the Pulldown menu & restore the");
   ExpectLine(15, "previous screen.");
   EXPECT_TRUE(AreaBlank(1, 1, 80, 3)) << "the menu bar is cleared too";
-  EXPECT_TRUE(AreaHas(1, 1, 80, 25, kBlack));
+  EXPECT_TRUE(AreaHas(1, 1, 80, 25, kGreyOnBlack));
 
   NewRun();
   Type(Script(), "e12x#\r\x1b\r");
@@ -233,7 +233,7 @@ TEST_F(MenuskelTest, QuitClearsTheScreenToLightGreyAndEndsWithZero) {
   ASSERT_EQ(outcome.kind, RunOutcome::Kind::Returned);
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_TRUE(AreaBlank(1, 1, 80, 25));
-  EXPECT_TRUE(AreaHas(1, 1, 80, 25, Attr(7, 0)));
+  EXPECT_TRUE(AreaHas(1, 1, 80, 25, Attr(kLightGrey, kBlack)));
   EXPECT_TRUE(Screen().CursorVisible());
 }
 

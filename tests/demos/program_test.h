@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "pulldown/console/colours.h"
 #include "pulldown/console/console.h"
 #include "pulldown/console/headless_backend.h"
 #include "pulldown/console/mouse_driver.h"
@@ -14,6 +15,8 @@
 #include "pulldown_testing/screen_text.h"
 
 namespace pulldown::testing {
+
+using namespace console::colours;
 
 // A headless backend that calls back whenever the program looks for input, so a test can
 // check the program's state between any two events.

@@ -8,6 +8,7 @@
 
 #include "program_test.h"
 #include "pulldown/console/console.h"
+#include "pulldown/console/keys.h"
 
 namespace pulldown::testing {
 
@@ -38,13 +39,14 @@ inline void ScriptRandomStream(console::HeadlessBackend& script, const WalkSetti
   auto between = [&](int low, int high) {
     return low + below(static_cast<std::uint32_t>(high - low + 1));
   };
-  static constexpr std::uint8_t kArrows[] = {72, 75, 77, 80};
+  static constexpr std::uint8_t kArrows[] = {console::keys::kUp, console::keys::kLeft,
+                                             console::keys::kRight, console::keys::kDown};
   static constexpr std::uint8_t kOtherExtended[] = {71, 73, 79, 81, 59, 68, 83, 133, 15, 13};
   for (int i = 0; i < settings.events; ++i) {
     int pick = below(100);
     if (!settings.mouse && pick >= 78) pick = below(78);
     if (pick < 15) {
-      script.Key(13);
+      script.Key(console::keys::kEnter);
     } else if (pick < 45) {
       char c = settings.hotKeys[below(static_cast<std::uint32_t>(settings.hotKeys.size()))];
       if (c >= 'A' && c <= 'Z' && below(2) == 0) c = static_cast<char>(c - 'A' + 'a');
@@ -52,7 +54,7 @@ inline void ScriptRandomStream(console::HeadlessBackend& script, const WalkSetti
     } else if (pick < 65) {
       script.Extended(kArrows[below(4)]);
     } else if (pick < 69) {
-      script.Key(27);
+      script.Key(console::keys::kEsc);
     } else if (pick < 72) {
       script.Extended(below(2) == 0 ? kOtherExtended[below(10)]
                                     : static_cast<std::uint8_t>(between(1, 255)));

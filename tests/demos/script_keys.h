@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "pulldown/console/headless_backend.h"
+#include "pulldown/console/keys.h"
 
 namespace pulldown::testing {
 
@@ -12,16 +13,16 @@ inline void Type(console::HeadlessBackend& script, std::string_view keys) {
   for (char c : keys) {
     switch (c) {
       case '@':
-        script.Extended(72);
+        script.Extended(console::keys::kUp);
         break;
       case '#':
-        script.Extended(80);
+        script.Extended(console::keys::kDown);
         break;
       case '<':
-        script.Extended(75);
+        script.Extended(console::keys::kLeft);
         break;
       case '>':
-        script.Extended(77);
+        script.Extended(console::keys::kRight);
         break;
       default:
         script.Key(static_cast<std::uint8_t>(c));

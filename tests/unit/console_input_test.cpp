@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "pulldown/console/colours.h"
 #include "pulldown/console/console.h"
 #include "pulldown/console/keys.h"
 #include "pulldown_testing/headless_session.h"
@@ -8,6 +9,7 @@
 namespace {
 
 using namespace pulldown::console;
+using namespace pulldown::console::colours;
 
 class ConsoleInputTest : public ::testing::Test {
  protected:
@@ -117,8 +119,8 @@ TEST_F(ConsoleInputTest, ReadLineTakesAtMostTheMaximumOfALongLine) {
 
 TEST_F(ConsoleInputTest, ReadLineEchoesInTheCurrentAttributeAtTheCursor) {
   SetWindow(25, 10, 60, 12);
-  SetForeground(0);
-  SetBackground(3);
+  SetForeground(kBlack);
+  SetBackground(kCyan);
   MoveCursor(3, 2);
   script.Text("ab").Key(keys::kEnter);
   ReadLine(80);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "pulldown/console/colours.h"
 #include "pulldown/console/console.h"
 #include "pulldown/console/directory_search.h"
 #include "pulldown/console/keys.h"
@@ -10,6 +11,7 @@
 namespace {
 
 using namespace pulldown::console;
+using namespace pulldown::console::colours;
 
 // A program's run leaves every part of the console changed; the next UseBackend must not let any
 // of it reach the next run.
@@ -25,7 +27,7 @@ TEST(ConsoleReset, AttachingABackendStartsEveryPartAfresh) {
   ASSERT_EQ(SearchError(), 0);
   session.Script().Extended(keys::kUp);
   ASSERT_EQ(ReadKeyCode(), 0);  // the scan code is left waiting
-  SetForeground(14);
+  SetForeground(kYellow);
   WriteText("left over");
   SetStorageFailure(0);
 

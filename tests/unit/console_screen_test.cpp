@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "pulldown/console/colours.h"
 #include "pulldown/console/console.h"
 #include "pulldown_testing/headless_session.h"
 #include "pulldown_testing/screen_text.h"
@@ -9,6 +10,7 @@ namespace console = pulldown::console;
 namespace {
 
 using console::Screen;
+using namespace pulldown::console::colours;
 
 class ConsoleScreenTest : public ::testing::Test {
  protected:
@@ -86,8 +88,8 @@ TEST_F(ConsoleScreenTest, WritingTheLastCellScrollsOnlyTheWindow) {
     console::WriteText(std::string(79, static_cast<char>('A' + row)));
   }
   console::SetWindow(10, 5, 20, 8);
-  console::SetForeground(15);
-  console::SetBackground(4);
+  console::SetForeground(kWhite);
+  console::SetBackground(kRed);
   console::MoveCursor(11, 4);
   console::WriteChar('z');
 
@@ -147,7 +149,7 @@ TEST_F(ConsoleScreenTest, NumbersAreWrittenAsPlainDecimals) {
 TEST_F(ConsoleScreenTest, ClearingFillsWithBlanksInTheCurrentAttribute) {
   console::WriteText("keep");
   console::SetWindow(3, 2, 6, 3);
-  console::SetBackground(2);
+  console::SetBackground(kGreen);
   console::WriteText("abcdefg");
   console::MoveCursor(2, 2);
   console::ClearToLineEnd();

@@ -32,8 +32,8 @@ constexpr std::string_view kContinue = "Hit Return to continue";
 class DirectoryViewerTest : public DeskTest {
  protected:
   DirectoryViewerTest() {
-    BarFore = 14;
-    MenuBack = 5;
+    BarFore = kYellow;
+    MenuBack = kMagenta;
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     root_ = fs::temp_directory_path() /
             (std::string("pulldown-viewer-") + test->name() + "-" + std::to_string(::getpid()));
@@ -137,7 +137,7 @@ TEST_F(DirectoryViewerTest, TheMaskIsTypedInThePromptWindow) {
   ExpectGolden("directory_mask_prompt");
   EXPECT_EQ(Row(9, 28, 56), " Enter Mask  {Default = *.*} ");
   EXPECT_EQ(Row(11, 27, 29), "*.t");
-  EXPECT_EQ(AttributeAt(27, 11), Attr(0, 3));
+  EXPECT_EQ(AttributeAt(27, 11), Attr(kBlack, kCyan));
   EXPECT_EQ(Screen().CursorColumn(), 30);
   EXPECT_EQ(Screen().CursorRow(), 11);
   EXPECT_TRUE(Screen().CursorVisible());
@@ -150,14 +150,14 @@ TEST_F(DirectoryViewerTest, EnterAtThePromptListsEverythingUnderStarDotStar) {
   EXPECT_FALSE(Run(""));
   ExpectGolden("directory_listing");
   EXPECT_EQ(Row(5, 31, 48), " Directory of *.* ");
-  EXPECT_EQ(AttributeAt(31, 5), Attr(4, 7));
-  EXPECT_EQ(AttributeAt(48, 5), Attr(4, 7));
+  EXPECT_EQ(AttributeAt(31, 5), Attr(kRed, kLightGrey));
+  EXPECT_EQ(AttributeAt(48, 5), Attr(kRed, kLightGrey));
   EXPECT_EQ(GlyphAt(30, 5), 196);
   EXPECT_EQ(GlyphAt(49, 5), 196);
   // Subdirectories, their own . and .. included, stand among the files without a mark.
   EXPECT_EQ(Page(), (std::vector<std::string>{".", "..", "MAKEFILE", "readme.txt", "src"}));
   EXPECT_EQ(Row(7, 54, 61), "MAKEFILE");
-  EXPECT_EQ(AttributeAt(13, 7), Attr(1, 7));
+  EXPECT_EQ(AttributeAt(13, 7), Attr(kBlue, kLightGrey));
   EXPECT_TRUE(PromptShown());
   EXPECT_FALSE(Screen().CursorVisible());
 }
@@ -300,7 +300,7 @@ TEST_F(DirectoryViewerTest, LongNamesAreCutInsideTheirSlot) {
     EXPECT_EQ(GlyphAt(53, row), ' ');
     EXPECT_EQ(GlyphAt(70, row), ' ');
     EXPECT_EQ(GlyphAt(71, row), 179);
-    EXPECT_EQ(AttributeAt(71, row), Attr(0, 7));
+    EXPECT_EQ(AttributeAt(71, row), Attr(kBlack, kLightGrey));
   }
 }
 
@@ -311,7 +311,7 @@ TEST_F(DirectoryViewerTest, ControlCharactersInANameAreShownAsGlyphs) {
   EXPECT_FALSE(Run("ctl/*.txt"));
   EXPECT_EQ(Page(), (std::vector<std::string>{"x\x1b[31my\nz.txt", "y.txt"}));
   EXPECT_EQ(Row(8, 10, 70), std::string(61, ' '));  // the line feed moved nothing
-  EXPECT_EQ(AttributeAt(14, 7), Attr(1, 7));
+  EXPECT_EQ(AttributeAt(14, 7), Attr(kBlue, kLightGrey));
 }
 
 TEST_F(DirectoryViewerTest, Utf8NamesShowTheirCodePage437Glyphs) {
@@ -339,7 +339,7 @@ TEST_F(DirectoryViewerTest, ReturnsTheScreenAndTheMousePointer) {
   EXPECT_EQ(console::MousePointerLevel(), 0);
   EXPECT_TRUE(Shows(desk));
   EXPECT_EQ(Screen().Window(), (console::Rect{1, 1, 80, 25}));
-  EXPECT_EQ(Screen().CurrentAttribute(), Attr(14, 5));
+  EXPECT_EQ(Screen().CurrentAttribute(), Attr(kYellow, kMagenta));
   EXPECT_FALSE(Screen().CursorVisible());
   EXPECT_EQ(SaveLevel, 0);
   EXPECT_EQ(LastKey, kEnter);

@@ -10,8 +10,8 @@ namespace {
 class FramedWindowTest : public DeskTest {
  protected:
   FramedWindowTest() {
-    BarFore = 14;
-    MenuBack = 5;
+    BarFore = kYellow;
+    MenuBack = kMagenta;
     PaintDesk();
   }
 
@@ -191,7 +191,7 @@ TEST_F(FramedWindowTest, ConsoleStateOnOpenAndOnClose) {
   CloseWindow();
   EXPECT_TRUE(Shows(desk));
   EXPECT_EQ(screen.Window(), (console::Rect{1, 1, 80, 25}));
-  EXPECT_EQ(screen.CurrentAttribute(), Attr(14, 5));
+  EXPECT_EQ(screen.CurrentAttribute(), Attr(kYellow, kMagenta));
   EXPECT_TRUE(screen.CursorVisible());
   EXPECT_EQ(SaveLevel, 0);
 }
@@ -221,7 +221,7 @@ TEST_F(FramedWindowTest, NestedWindowsCloseInTurn) {
   EXPECT_EQ(Row(4, 5, 14), "outer text");
   EXPECT_EQ(Row(3, 6, 12), " Outer ");
   EXPECT_EQ(Screen().Window(), (console::Rect{1, 1, 80, 25}));
-  EXPECT_EQ(Screen().CurrentAttribute(), Attr(14, 5));
+  EXPECT_EQ(Screen().CurrentAttribute(), Attr(kYellow, kMagenta));
   EXPECT_EQ(SaveLevel, 1);
 
   CloseWindow();
@@ -245,7 +245,7 @@ TEST_F(FramedWindowTest, MonochromeWindowsAreWhiteOnBlackWithTheCursorHidden) {
     EXPECT_FALSE(Screen().CursorVisible());
     CloseWindow();
     EXPECT_FALSE(Screen().CursorVisible());
-    EXPECT_EQ(Screen().CurrentAttribute(), Attr(14, 5));
+    EXPECT_EQ(Screen().CurrentAttribute(), Attr(kYellow, kMagenta));
   }
 }
 

@@ -4,15 +4,18 @@
 #include <vector>
 
 #include "menu_fixture.h"
+#include "pulldown/console/keys.h"
 
 namespace pulldown::testing {
 namespace {
 
 // A step of a case: an ordinary key, an extended key, or the program taking the choice.
 constexpr int kExtended = 1000;
-constexpr int kEnter = 13, kEsc = 27;
-constexpr int kUp = kExtended + 72, kDown = kExtended + 80, kLeft = kExtended + 75,
-              kRight = kExtended + 77, kHome = kExtended + 71;
+namespace keys = console::keys;
+constexpr int kEnter = keys::kEnter, kEsc = keys::kEsc;
+constexpr int kUp = kExtended + keys::kUp, kDown = kExtended + keys::kDown,
+              kLeft = kExtended + keys::kLeft, kRight = kExtended + keys::kRight,
+              kHome = kExtended + keys::kHome;
 constexpr int kTake = -1;
 
 constexpr int kAny = -99;
@@ -71,8 +74,8 @@ class KeyboardTest : public MenuTest {
         SubMenus[1]->HotKeys[3] = 'c';
         break;
     }
-    console::SetForeground(7);  // as a program leaves them after taking a choice
-    console::SetBackground(0);
+    console::SetForeground(kLightGrey);  // as a program leaves them after taking a choice
+    console::SetBackground(kBlack);
     DrawMenuBar();
     InstallMouse();  // the pointer calls must come in pairs
     SubChoice = 99;
@@ -251,17 +254,17 @@ TEST_F(KeyboardTest, EscAfterAChoiceInABox) {
 TEST_F(KeyboardTest, RightFromATitleWithoutEntriesErasesOnlyInTheBasicEdition) {
   Prepare(Menu::GraphWithoutEntries);
   MenuKey('d');
-  MenuExtendedKey(77);  // onto Graph: no box
+  MenuExtendedKey(keys::kRight);  // onto Graph: no box
   console::MoveCursor(42, 4);
   console::WriteChar('x');
-  MenuExtendedKey(77);  // the basic edition closes the box it believes open for Graph
+  MenuExtendedKey(keys::kRight);  // the basic edition closes the box it believes open for Graph
   EXPECT_EQ(GlyphAt(42, 4), kBasic ? ' ' : 'x');
   EXPECT_TRUE(BoxShown(4));
-  MenuExtendedKey(75);  // Left closes the open box in every edition
+  MenuExtendedKey(keys::kLeft);  // Left closes the open box in every edition
   EXPECT_FALSE(BoxShown(4));
   console::MoveCursor(42, 4);
   console::WriteChar('x');
-  MenuExtendedKey(75);  // Left from Graph: ClosePulldown for Graph in every edition
+  MenuExtendedKey(keys::kLeft);  // Left from Graph: ClosePulldown for Graph in every edition
   EXPECT_EQ(GlyphAt(42, 4), ' ');
   EXPECT_TRUE(BoxShown(2));
 }

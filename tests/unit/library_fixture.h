@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "pulldown/console/colours.h"
 #include "pulldown/operations.h"
 #include "pulldown_testing/headless_session.h"
 #include "pulldown_testing/screen_text.h"
 
 namespace pulldown::testing {
+
+using namespace console::colours;
 
 // A headless console with the library initialised, as at a program's first statement.
 class LibraryTest : public ::testing::Test {

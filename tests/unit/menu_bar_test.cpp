@@ -36,25 +36,25 @@ TEST_F(MenuBarTest, ProgramScreenInColour) {
   EXPECT_EQ(Row(2, 58, 66), "Portfolio");
   if constexpr (kFull) {
     EXPECT_EQ(Row(1, 31, 50), " Pulldown Menu Demo ");
-    EXPECT_EQ(AttributeAt(31, 1), Attr(4, 7));  // TitleColor on TitleBack
-    EXPECT_EQ(AttributeAt(49, 1), Attr(4, 7));
+    EXPECT_EQ(AttributeAt(31, 1), Attr(kRed, kLightGrey));  // TitleColor on TitleBack
+    EXPECT_EQ(AttributeAt(49, 1), Attr(kRed, kLightGrey));
     EXPECT_EQ(GlyphAt(30, 1), 177);
-    EXPECT_EQ(AttributeAt(30, 1), Attr(0, 7));  // BannerFore on BannerBack
+    EXPECT_EQ(AttributeAt(30, 1), Attr(kBlack, kLightGrey));  // BannerFore on BannerBack
     EXPECT_EQ(GlyphAt(51, 1), 177);
     EXPECT_EQ(GlyphAt(80, 1), 177);
-    EXPECT_EQ(AttributeAt(1, 2), Attr(7, 3));   // the bar: BarFore on MenuBack
-    EXPECT_EQ(AttributeAt(10, 2), Attr(1, 4));  // Edit highlighted, hot letter included
-    EXPECT_EQ(AttributeAt(13, 2), Attr(1, 4));
-    EXPECT_EQ(AttributeAt(14, 2), Attr(7, 3));
-    EXPECT_EQ(AttributeAt(25, 2), Attr(15, 3));  // hot letter
-    EXPECT_EQ(AttributeAt(26, 2), Attr(1, 3));   // title text
-    EXPECT_EQ(AttributeAt(1, 3), Attr(0, 1));    // desk: FrameColor on DeskBack
-    EXPECT_EQ(AttributeAt(80, 25), Attr(0, 1));
-    EXPECT_EQ(Screen().CurrentAttribute(), Attr(0, 3));  // FrameColor on MenuBack
+    EXPECT_EQ(AttributeAt(1, 2), Attr(kLightGrey, kCyan));  // the bar: BarFore on MenuBack
+    EXPECT_EQ(AttributeAt(10, 2), Attr(kBlue, kRed));       // Edit highlighted, hot letter included
+    EXPECT_EQ(AttributeAt(13, 2), Attr(kBlue, kRed));
+    EXPECT_EQ(AttributeAt(14, 2), Attr(kLightGrey, kCyan));
+    EXPECT_EQ(AttributeAt(25, 2), Attr(kWhite, kCyan));  // hot letter
+    EXPECT_EQ(AttributeAt(26, 2), Attr(kBlue, kCyan));   // title text
+    EXPECT_EQ(AttributeAt(1, 3), Attr(kBlack, kBlue));   // desk: FrameColor on DeskBack
+    EXPECT_EQ(AttributeAt(80, 25), Attr(kBlack, kBlue));
+    EXPECT_EQ(Screen().CurrentAttribute(), Attr(kBlack, kCyan));  // FrameColor on MenuBack
     EXPECT_EQ(Screen().CursorColumn(), 1);
     EXPECT_EQ(Screen().CursorRow(), 1);
   } else {
-    const std::uint8_t frame = Attr(7, 1);
+    const std::uint8_t frame = Attr(kLightGrey, kBlue);
     const std::uint8_t title = Attr(kBasic ? 15 : 14, 1);
     EXPECT_EQ(GlyphAt(1, 1), 218);
     EXPECT_EQ(GlyphAt(2, 1), 196);
@@ -70,20 +70,20 @@ TEST_F(MenuBarTest, ProgramScreenInColour) {
     if constexpr (kStandard) {
       EXPECT_EQ(Row(1, 30, 51), "\xC4 Pulldown Menu Demo \xC4");
       EXPECT_EQ(AttributeAt(31, 1), title);
-      EXPECT_EQ(AttributeAt(10, 2), Attr(14, 5));  // TextFore on SelectBack
-      EXPECT_EQ(AttributeAt(25, 2), Attr(11, 1));
-      EXPECT_EQ(AttributeAt(26, 2), Attr(14, 1));
+      EXPECT_EQ(AttributeAt(10, 2), Attr(kYellow, kMagenta));  // TextFore on SelectBack
+      EXPECT_EQ(AttributeAt(25, 2), Attr(kLightCyan, kBlue));
+      EXPECT_EQ(AttributeAt(26, 2), Attr(kYellow, kBlue));
     } else {
       // Built-in colours: white title, light magenta highlight, light cyan hot letters,
       // yellow texts, light grey frame on blue.
       EXPECT_EQ(Row(1, 32, 48), "\xC4 Program Title \xC4");
       EXPECT_EQ(AttributeAt(33, 1), title);
-      EXPECT_EQ(AttributeAt(10, 2), Attr(14, 5));
-      EXPECT_EQ(AttributeAt(25, 2), Attr(11, 1));
-      EXPECT_EQ(AttributeAt(26, 2), Attr(14, 1));
+      EXPECT_EQ(AttributeAt(10, 2), Attr(kYellow, kMagenta));
+      EXPECT_EQ(AttributeAt(25, 2), Attr(kLightCyan, kBlue));
+      EXPECT_EQ(AttributeAt(26, 2), Attr(kYellow, kBlue));
     }
-    EXPECT_EQ(AttributeAt(1, 4), Attr(7, 0));  // rows 4 to 25 as cleared
-    EXPECT_EQ(AttributeAt(80, 25), Attr(7, 0));
+    EXPECT_EQ(AttributeAt(1, 4), Attr(kLightGrey, kBlack));  // rows 4 to 25 as cleared
+    EXPECT_EQ(AttributeAt(80, 25), Attr(kLightGrey, kBlack));
   }
 }
 
@@ -93,17 +93,18 @@ TEST_F(MenuBarTest, ProgramScreenInMonochrome) {
   ExpectGolden("menu_bar_" + EditionName() + "_mono");
 
   EXPECT_FALSE(Screen().CursorVisible());
-  EXPECT_EQ(AttributeAt(10, 2), Attr(0, 7));   // highlighted title: black on light grey
-  EXPECT_EQ(AttributeAt(25, 2), Attr(15, 0));  // hot letters white
-  EXPECT_EQ(AttributeAt(26, 2), Attr(7, 0));   // texts light grey
+  EXPECT_EQ(AttributeAt(10, 2),
+            Attr(kBlack, kLightGrey));                  // highlighted title: black on light grey
+  EXPECT_EQ(AttributeAt(25, 2), Attr(kWhite, kBlack));  // hot letters white
+  EXPECT_EQ(AttributeAt(26, 2), Attr(kLightGrey, kBlack));  // texts light grey
   if constexpr (kFull) {
     EXPECT_EQ(GlyphAt(1, 1), 177);
-    EXPECT_EQ(AttributeAt(1, 1), Attr(15, 0));  // fill white on black
-    EXPECT_EQ(AttributeAt(32, 1), Attr(15, 0));
-    EXPECT_EQ(AttributeAt(1, 3), Attr(15, 0));
+    EXPECT_EQ(AttributeAt(1, 1), Attr(kWhite, kBlack));  // fill white on black
+    EXPECT_EQ(AttributeAt(32, 1), Attr(kWhite, kBlack));
+    EXPECT_EQ(AttributeAt(1, 3), Attr(kWhite, kBlack));
   } else {
-    EXPECT_EQ(AttributeAt(1, 1), Attr(15, 0));
-    EXPECT_EQ(AttributeAt(1, 4), Attr(15, 0));
+    EXPECT_EQ(AttributeAt(1, 1), Attr(kWhite, kBlack));
+    EXPECT_EQ(AttributeAt(1, 4), Attr(kWhite, kBlack));
   }
 }
 
@@ -121,9 +122,9 @@ TEST_F(MenuBarTest, ColourSettingsAreReplacedOnMonochromeAndAlwaysInTheBasicEdit
   for (const Expected& expected : cases) {
     SCOPED_TRACE(expected.mode);
     Script().SetTextMode(expected.mode);
-    TitleColor = SelectBack = HotColor = TextFore = BarFore = MenuBack = 9;
+    TitleColor = SelectBack = HotColor = TextFore = BarFore = MenuBack = kLightBlue;
 #if PULLDOWN_EDITION == PULLDOWN_FULL
-    DeskBack = FrameColor = BannerFore = BannerBack = TitleBack = 9;
+    DeskBack = FrameColor = BannerFore = BannerBack = TitleBack = kLightBlue;
 #endif
     DrawMenuBar();
     EXPECT_EQ(TitleColor, expected.title);
@@ -150,8 +151,9 @@ TEST_F(MenuBarTest, DrawingAgainRepaintsTheSameScreenAndState) {
   MenuKey('d');
   console::MoveCursor(5, 12);
   console::WriteText("left over");
-  console::SetForeground(7);  // rows the standard and basic editions clear take this colour
-  console::SetBackground(0);
+  console::SetForeground(
+      kLightGrey);  // rows the standard and basic editions clear take this colour
+  console::SetBackground(kBlack);
   DrawMenuBar();
   EXPECT_EQ(DescribeDifference(first, ToGolden(Screen())), "");
   EXPECT_EQ(CurMenu, 1);
@@ -189,7 +191,7 @@ std::string TitleOfLength(int length) {
 class BannerTest : public MenuTest {
  protected:
   std::uint8_t ColoursOf(Colours colours, char align) {
-    if (colours == kCleared) return Attr(7, 0);
+    if (colours == kCleared) return Attr(kLightGrey, kBlack);
 #if PULLDOWN_EDITION == PULLDOWN_FULL
     if (colours == kBanner) return Attr(BannerFore, BannerBack);
     return (align == 'C' || align == 'c') ? Attr(TitleColor, TitleBack)
@@ -205,8 +207,8 @@ class BannerTest : public MenuTest {
     const std::string title = TitleOfLength(banner.length);
     ProgramTitle = title;
     BannerAlign = static_cast<Character>(banner.align);
-    console::SetForeground(7);
-    console::SetBackground(0);
+    console::SetForeground(kLightGrey);
+    console::SetBackground(kBlack);
     DrawMenuBar();
     int column = 1;
     std::size_t next = 0;

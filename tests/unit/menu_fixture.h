@@ -70,26 +70,26 @@ class MenuTest : public LibraryTest {
   // The colours the edition's program stores; the basic edition's program stores none.
   static void StoreProgramColours() {
     if constexpr (kFull) {
-      SelectBack = 12;
-      HotColor = 15;
-      TextFore = 1;
-      BarFore = 7;
-      MenuBack = 3;
-      TitleColor = 4;
+      SelectBack = kLightRed;
+      HotColor = kWhite;
+      TextFore = kBlue;
+      BarFore = kLightGrey;
+      MenuBack = kCyan;
+      TitleColor = kRed;
 #if PULLDOWN_EDITION == PULLDOWN_FULL
-      TitleBack = 7;
-      DeskBack = 1;
-      FrameColor = 0;
-      BannerFore = 0;
-      BannerBack = 7;
+      TitleBack = kLightGrey;
+      DeskBack = kBlue;
+      FrameColor = kBlack;
+      BannerFore = kBlack;
+      BannerBack = kLightGrey;
 #endif
     } else if constexpr (kStandard) {
-      SelectBack = 13;
-      HotColor = 11;
-      TextFore = 14;
-      BarFore = 7;
-      MenuBack = 1;
-      TitleColor = 14;
+      SelectBack = kLightMagenta;
+      HotColor = kLightCyan;
+      TextFore = kYellow;
+      BarFore = kLightGrey;
+      MenuBack = kBlue;
+      TitleColor = kYellow;
     }
   }
 
@@ -131,7 +131,7 @@ class MenuTest : public LibraryTest {
 #if PULLDOWN_EDITION == PULLDOWN_FULL
     return Attr(FrameColor, DeskBack & 7);
 #else
-    return Attr(7, 0);
+    return Attr(kLightGrey, kBlack);
 #endif
   }
 

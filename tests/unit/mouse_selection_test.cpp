@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "menu_fixture.h"
+#include "pulldown/console/keys.h"
 #include "pulldown/program_loop.h"
 
 namespace pulldown::testing {
@@ -65,8 +66,8 @@ class MouseSelectionTest : public MenuTest {
         TitleColumns[2] = 12;  // Disk in 12..15 over Edit's 10..13
         break;
     }
-    console::SetForeground(7);  // as a program leaves them after taking a choice
-    console::SetBackground(0);
+    console::SetForeground(kLightGrey);  // as a program leaves them after taking a choice
+    console::SetBackground(kBlack);
     DrawMenuBar();
     InstallMouse();
     SubChoice = 99;
@@ -194,8 +195,8 @@ TEST_F(MouseSelectionTest, StateAfterEachPoll) {
 TEST_F(MouseSelectionTest, KeyboardAndMouseShareTheBox) {
   Run({"", Menu::Program, {{kTake, 1, 99, false, false, kAny, kNoBox}}});
   MenuKey('g');
-  MenuExtendedKey(80);  // Graph's entry 2 highlighted
-  Perform(At(43, 2));   // the title whose box is open: the box stays as it is
+  MenuExtendedKey(console::keys::kDown);  // Graph's entry 2 highlighted
+  Perform(At(43, 2));                     // the title whose box is open: the box stays as it is
   EXPECT_EQ(PulldownRow, 5);
   EXPECT_EQ(AttributeAt(42, 5), HighlightedEntry());
   Perform(At(45, 6));  // the mouse chooses entry 3; entry 2 was drawn normally first

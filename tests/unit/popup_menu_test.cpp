@@ -287,8 +287,8 @@ TEST_F(PopupMenuTest, MonochromePopUps) {
       EXPECT_EQ(AttributeAt(32, 11), 0x0F);
       EXPECT_EQ(AttributeAt(40, 14), 0x07);
       EXPECT_EQ(AttributeAt(33, 12), Attr(kHot, 0));  // entry 1 drawn normally again
-      EXPECT_EQ(AttributeAt(34, 12), Attr(7, 0));
-      EXPECT_EQ(AttributeAt(33, 13), Attr(0, 7));
+      EXPECT_EQ(AttributeAt(34, 12), Attr(kLightGrey, kBlack));
+      EXPECT_EQ(AttributeAt(33, 13), Attr(kBlack, kLightGrey));
       EXPECT_FALSE(Screen().CursorVisible());
     } else {
       EXPECT_EQ(AttributeAt(32, 11), Attr(kBarFore, kMenuBack));

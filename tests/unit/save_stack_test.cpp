@@ -54,14 +54,14 @@ TEST_F(SaveStackTest, BasicEditionRestoresItsOneScreenAgainAndAgain) {
 #endif
 
 TEST_F(SaveStackTest, ARestoreBringsBackOnlyTheCells) {
-  console::SetForeground(14);
-  console::SetBackground(1);
+  console::SetForeground(kYellow);
+  console::SetBackground(kBlue);
   Paint('m');
   std::uint8_t saved[console::kCellBytes];
   std::memcpy(saved, console::CellBuffer(), sizeof saved);
   SaveScreen();
-  console::SetForeground(2);
-  console::SetBackground(5);
+  console::SetForeground(kGreen);
+  console::SetBackground(kMagenta);
   Paint('n');
   console::SetWindow(3, 4, 10, 12);
   console::MoveCursor(2, 3);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pulldown/console/colours.h"
 #include "pulldown/console/console.h"
 #include "pulldown_testing/headless_session.h"
 
@@ -10,6 +11,7 @@ namespace console = pulldown::console;
 namespace {
 
 using namespace pulldown::testing;
+using namespace pulldown::console::colours;
 
 TEST(GoldenFormat, RoundTripsEveryGlyphAndAttribute) {
   HeadlessSession session;
@@ -29,7 +31,7 @@ TEST(GoldenFormat, ADifferenceNamesTheRowAndCells) {
   HeadlessSession session;
   const std::string before = ToGolden(session.Screen());
   console::MoveCursor(7, 3);
-  console::SetForeground(14);
+  console::SetForeground(kYellow);
   console::WriteText("X");
   const std::string difference = DescribeDifference(before, ToGolden(session.Screen()));
   EXPECT_NE(difference.find("row 3"), std::string::npos) << difference;
