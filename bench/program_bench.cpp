@@ -253,7 +253,10 @@ void PrintTargets(const Figures& p, const Figures& d, const std::map<std::string
   table.Row("burst: frames (bytes / one move's bytes)", p.Median(burst + "/bytes") / oneMove,
             d.Median(burst + "/bytes") / dialogMove, "<= 3",
             AtMost(p.Median(burst + "/bytes") / oneMove, 3), 1);
-  table.Row("burst: keys per second", p.Median("burst/keys per second"),
+  const double cpuPerKey = p.Median(burst + "/cpu") * 1000 / kBurstKeys;
+  table.Row("burst: CPU per key (us)", cpuPerKey, d.Median(burst + "/cpu") * 1000 / kBurstKeys,
+            "<= 1", AtMost(cpuPerKey, 1), 2);
+  table.Row("burst: keys per second (wall time)", p.Median("burst/keys per second"),
             d.Median("burst/keys per second"), ">= 100000",
             p.Median("burst/keys per second") >= 100000, 0);
   table.Row("lone Esc answered (ms)", p.Median("lone Esc (box closes)/settle"),

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "decoded_input.h"
 #include "pulldown/console/headless_backend.h"
 
 namespace {
@@ -117,6 +118,71 @@ class HeadlessDriver final : public Driver {
   HeadlessBackend backend_;
 };
 
+// The terminal's side: each arrival is what one read brings, as the bytes an xterm sends, and a
+// read happens when the program looks for input and nothing is left from the last one.
+class TerminalDriver final : public Driver {
+ public:
+  explicit TerminalDriver(const std::vector<Arrival>& arrivals) {
+    std::uint16_t buttons = 0;
+    for (const Arrival& arrival : arrivals) {
+      std::string bytes;
+      for (const Event& event : arrival) {
+        if (const auto* key = std::get_if<KeyEvent>(&event)) {
+          bytes += static_cast<char>(key->code);
+          continue;
+        }
+        const auto& state = std::get<MouseState>(event);
+        bytes += Report(state, buttons);
+        buttons = state.buttons;
+      }
+      reads_.push_back(bytes);
+    }
+  }
+  Answer Take(Call call) override {
+    InputQueue& queue = input_.Queue();
+    if (queue.Empty() && next_ < reads_.size())
+      input_.Feed(reads_[next_++], DecodedInput::Clock::now());
+    switch (call) {
+      case Call::PollKey:
+        if (auto key = queue.TakeKey()) return *key;
+        return NoKey{};
+      case Call::WaitKey:
+        for (;;) {
+          if (auto key = queue.TakeFirstKey()) return *key;
+          if (next_ == reads_.size()) return NoKey{};
+          input_.Feed(reads_[next_++], DecodedInput::Clock::now());
+        }
+      case Call::PollMouse:
+        return queue.TakeMouse();
+    }
+    return NoKey{};
+  }
+
+ private:
+  // The SGR report of a change from `before` to `state`: one button pressed or released, or
+  // motion.
+  static std::string Report(const MouseState& state, std::uint16_t before) {
+    const auto code = [](std::uint16_t bit) { return bit == 1 ? 0 : bit == 4 ? 1 : 2; };
+    const std::uint16_t pressed = state.buttons & ~before, released = before & ~state.buttons;
+    int button = 0;
+    char final = 'M';
+    if (pressed != 0) {
+      button = code(pressed);
+    } else if (released != 0) {
+      button = code(released);
+      final = 'm';
+    } else {
+      button = 32 + (state.buttons == 0 ? 3 : code(state.buttons));
+    }
+    return "\x1b[<" + std::to_string(button) + ";" + std::to_string(state.x / 8 + 1) + ";" +
+           std::to_string(state.y / 8 + 1) + final;
+  }
+
+  DecodedInput input_{{}};
+  std::vector<std::string> reads_;
+  std::size_t next_ = 0;
+};
+
 void RunTable(const std::function<std::unique_ptr<Driver>(const std::vector<Arrival>&)>& make) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -131,6 +197,12 @@ void RunTable(const std::function<std::unique_ptr<Driver>(const std::vector<Arri
 TEST(InputQueueTable, Headless) {
   RunTable([](const std::vector<Arrival>& arrivals) {
     return std::make_unique<HeadlessDriver>(arrivals);
+  });
+}
+
+TEST(InputQueueTable, Terminal) {
+  RunTable([](const std::vector<Arrival>& arrivals) {
+    return std::make_unique<TerminalDriver>(arrivals);
   });
 }
 

@@ -1,0 +1,68 @@
+#include "decoded_input.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "pulldown/console/keys.h"
+
+namespace {
+
+using namespace pulldown::console;
+using std::chrono::milliseconds;
+using Clock = DecodedInput::Clock;
+
+std::vector<KeyEvent> TakeKeys(DecodedInput& input) {
+  std::vector<KeyEvent> keys;
+  while (auto key = input.Queue().TakeFirstKey()) keys.push_back(*key);
+  return keys;
+}
+
+const KeyEvent kEsc{false, keys::kEsc};
+const KeyEvent kUpKey{true, keys::kUp};
+
+TEST(DecodedInput, ALoneEscArrivesOnceAfterTheWaitAndNotBefore) {
+  DecodedInput input({});
+  const Clock::time_point start = Clock::now();
+  input.Feed("\x1b", start);
+  EXPECT_FALSE(input.Expire(start + milliseconds(10)));
+  EXPECT_EQ(input.WaitLimitMs(start + milliseconds(10)), 15);
+  EXPECT_TRUE(TakeKeys(input).empty());
+  EXPECT_TRUE(input.Expire(start + DecodedInput::kEscapeWait));
+  EXPECT_EQ(TakeKeys(input), std::vector<KeyEvent>{kEsc});
+  EXPECT_FALSE(input.Expire(start + milliseconds(100)));
+  EXPECT_EQ(input.WaitLimitMs(start + milliseconds(100)), -1) << "nothing held: no time limit";
+  EXPECT_TRUE(TakeKeys(input).empty());
+}
+
+TEST(DecodedInput, ASequenceCutOffByASlowLinkIsCompletedWithinTheWait) {
+  DecodedInput input({{"\x1bOA", TerminalKey::Up}});
+  const Clock::time_point start = Clock::now();
+  input.Feed("\x1bO", start);
+  EXPECT_FALSE(input.Expire(start + milliseconds(20)));
+  input.Feed("A", start + milliseconds(20));
+  EXPECT_FALSE(input.Expire(start + milliseconds(60)));
+  EXPECT_EQ(TakeKeys(input), std::vector<KeyEvent>{kUpKey});
+}
+
+TEST(DecodedInput, WhileDroppingNoKeyOrMouseStateArrivesAndWhatWaitedIsGone) {
+  DecodedInput input({});
+  const Clock::time_point now = Clock::now();
+  input.Feed("d", now);
+  input.SetDropping(true);
+  input.Feed("q\x1b[<0;10;2M\x1b[<0;10;2m", now);
+  EXPECT_TRUE(input.Queue().Empty());
+  input.SetDropping(false);
+  input.Feed("x", now);
+  EXPECT_EQ(TakeKeys(input), (std::vector<KeyEvent>{{false, 'x'}}));
+}
+
+TEST(DecodedInput, MouseReportsBeyondTheScreenClampToItsEdge) {
+  DecodedInput input({});
+  input.Feed("\x1b[<0;200;90M", Clock::now());
+  EXPECT_EQ(input.Queue().TakeMouse(), MouseAtCell(80, 25, 1));
+}
+
+}  // namespace
