@@ -12,6 +12,7 @@
 #include <utmp.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -58,6 +59,15 @@ std::vector<std::string> Environment(const TerminalOptions& options) {
 // The PC colour a terminal colour index shows: red and blue swap places.
 int PcColour(int index) {
   return (index & 8) | ((index & 1) << 2) | (index & 2) | ((index & 4) >> 2);
+}
+
+// libvterm keeps every cell of its screen: a terminal of 65 535 x 65 535 is emulated as its
+// top-left corner, enough for the 80 x 25 read back.
+int EmulatedRows(int rows) {
+  return std::clamp(rows, 1, 100);
+}
+int EmulatedColumns(int columns) {
+  return std::clamp(columns, 1, 300);
 }
 
 std::string Csi(std::string_view body) {
@@ -192,7 +202,8 @@ PtyTerminal::PtyTerminal(const std::string& program, TerminalOptions options) {
   if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0)
     throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
   tcgetattr(slave, &initialSettings_);
-  emulator_ = std::make_unique<Emulator>(options.rows, options.columns, master_);
+  emulator_ = std::make_unique<Emulator>(EmulatedRows(options.rows),
+                                         EmulatedColumns(options.columns), master_);
 
   std::vector<std::string> arguments{program};
   arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
@@ -237,18 +248,25 @@ PtyTerminal::~PtyTerminal() {
 }
 
 void PtyTerminal::Write(std::string_view bytes) {
+  TryWrite(bytes, Milliseconds(24 * 3600 * 1000));
+}
+
+bool PtyTerminal::TryWrite(std::string_view bytes, Milliseconds timeout) {
   stepStart_ = output_.size();
-  if (master_ < 0) return;
+  if (master_ < 0) return false;
+  const auto deadline = Clock::now() + timeout;
   while (!bytes.empty()) {
     const ssize_t n = ::write(master_, bytes.data(), bytes.size());
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+      if (Clock::now() >= deadline) return false;
       // The program is not reading yet; let its output drain so it can.
       ReadOutput(Milliseconds(5));
       continue;
     }
-    if (n <= 0) return;
+    if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  return true;
 }
 
 void PtyTerminal::Type(std::string_view utf8Text) {
@@ -446,7 +464,7 @@ void PtyTerminal::Resize(int columns, int rows) {
   struct winsize size {};
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);
-  vterm_set_size(emulator_->vt, rows, columns);
+  vterm_set_size(emulator_->vt, EmulatedRows(rows), EmulatedColumns(columns));
   stepStart_ = output_.size();
   ioctl(master_, TIOCSWINSZ, &size);
 }

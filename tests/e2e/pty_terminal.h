@@ -93,6 +93,8 @@ class PtyTerminal {
   // Input, as a terminal writes it. Every write starts a new step (see StepOutput). Cursor and
   // Home/End keys follow the cursor-key mode the program set (ESC O x in application mode).
   void Write(std::string_view bytes);
+  // Write, but false when the program has not taken all the bytes within the timeout.
+  bool TryWrite(std::string_view bytes, Milliseconds timeout);
   void Type(std::string_view utf8Text);  // the text as typed, UTF-8
   void Enter();                          // CR
   void Esc();
@@ -122,6 +124,8 @@ class PtyTerminal {
   // Reads output until none has arrived for `quiet`, the program has ended and its output is
   // drained, or `timeout` passed. True unless the timeout passed.
   bool Settle(Milliseconds quiet = Milliseconds(150), Milliseconds timeout = Milliseconds(10000));
+  // Reads the output that has arrived, without waiting; true when any came.
+  bool ReadPending() { return ReadOutput(Milliseconds(0)); }
   // Reads output until the condition holds (checked after every read and when output pauses).
   bool WaitUntil(const std::function<bool()>& condition,
                  Milliseconds timeout = Milliseconds(10000));
