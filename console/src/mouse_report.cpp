@@ -7,6 +7,7 @@ namespace {
 
 constexpr int kMotionBit = 32;
 constexpr int kWheelBit = 64;
+constexpr int kExtraButtonBit = 128;
 
 // Terminal buttons 0, 1, 2 are left, middle, right.
 std::uint16_t DriverBit(int code) {
@@ -56,13 +57,16 @@ std::optional<MouseReport> DecodeSgrMouse(std::string_view parameters, char fina
       ++p;
     }
   }
-  if (p != end || values[1] < 1 || values[2] < 1) return std::nullopt;
+  if (p != end || values[1] < 1 || values[2] < 1 || values[0] >= 2 * kExtraButtonBit ||
+      (values[0] & kExtraButtonBit) != 0)
+    return std::nullopt;
   return Classify(values[0], final == 'm', values[1], values[2]);
 }
 
 std::optional<MouseReport> DecodeX10Mouse(unsigned char button, unsigned char column,
                                           unsigned char row) {
-  if (button < 32 || column <= 32 || row <= 32) return std::nullopt;
+  if (button < 32 || column <= 32 || row <= 32 || ((button - 32) & kExtraButtonBit) != 0)
+    return std::nullopt;
   return Classify(button - 32, false, column - 32, row - 32);
 }
 

@@ -48,11 +48,41 @@ TEST(KeyMappingTest, TypedCharactersBecomeTheirCodePage437Codes) {
     EXPECT_EQ(console::MapTypedCharacter(ch), expected) << static_cast<unsigned>(ch);
 }
 
-TEST(KeyMappingTest, AltWithALetterIsTheLettersScanCode) {
-  EXPECT_EQ(console::MapAltCharacter(U'x'), (KeyEvent{true, 45}));
-  EXPECT_EQ(console::MapAltCharacter(U'Q'), (KeyEvent{true, 16}));
-  EXPECT_EQ(console::MapAltCharacter(U'1'), std::nullopt);
-  EXPECT_EQ(console::MapAltCharacter(U'['), std::nullopt);
+TEST(KeyMappingTest, AltWithACharacterIsThePcsAltKey) {
+  const std::pair<char32_t, std::optional<KeyEvent>> cases[] = {
+      {U'x', KeyEvent{true, 45}},  {U'Q', KeyEvent{true, 16}},   {U'1', KeyEvent{true, 120}},
+      {U'!', KeyEvent{true, 120}}, {U'0', KeyEvent{true, 129}},  {U'=', KeyEvent{true, 131}},
+      {U'[', KeyEvent{true, 26}},  {U'/', KeyEvent{true, 53}},   {U'\r', KeyEvent{true, 28}},
+      {0x7F, KeyEvent{true, 14}},  {U' ', KeyEvent{false, ' '}}, {0x01, std::nullopt},
+      {0x1B, std::nullopt},        {U'\u00E9', std::nullopt},
+  };
+  for (const auto& [ch, expected] : cases)
+    EXPECT_EQ(console::MapAltCharacter(ch), expected) << static_cast<unsigned>(ch);
+}
+
+TEST(KeyMappingTest, ModifiedKeysTakeThePcsOwnCodesOrTheKeyItself) {
+  struct Case {
+    TerminalKey key;
+    unsigned modifiers;
+    KeyEvent expected;
+  };
+  const unsigned shift = console::kShiftModifier, alt = console::kAltModifier,
+                 ctrl = console::kCtrlModifier;
+  const Case cases[] = {
+      {TerminalKey::Left, ctrl, {true, 115}},       {TerminalKey::Right, ctrl, {true, 116}},
+      {TerminalKey::End, ctrl, {true, 117}},        {TerminalKey::PageDown, ctrl, {true, 118}},
+      {TerminalKey::Home, ctrl, {true, 119}},       {TerminalKey::PageUp, ctrl, {true, 132}},
+      {TerminalKey::Up, ctrl, {true, 141}},         {TerminalKey::Down, ctrl, {true, 145}},
+      {TerminalKey::Up, shift, {true, 72}},         {TerminalKey::Up, alt, {true, 152}},
+      {TerminalKey::Up, alt | ctrl, {true, 152}},   {TerminalKey::F1, shift, {true, 84}},
+      {TerminalKey::F10, ctrl, {true, 103}},        {TerminalKey::F10, alt, {true, 113}},
+      {TerminalKey::F12, shift, {true, 136}},       {TerminalKey::ShiftTab, ctrl, {true, 15}},
+      {TerminalKey::Enter, ctrl, {false, 10}},      {TerminalKey::Enter, alt, {true, 28}},
+      {TerminalKey::Backspace, ctrl, {false, 127}}, {TerminalKey::Delete, 0, {true, 83}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(console::MapModifiedTerminalKey(c.key, c.modifiers), c.expected)
+        << static_cast<int>(c.key) << " with " << c.modifiers;
 }
 
 TEST(IdleBackoffTest, WaitsGrowToFiftyMillisecondsAndShrinkOnInputOrAHeldButton) {
@@ -94,7 +124,8 @@ TEST(MouseReportTest, SgrReportsGiveCellsAndButtons) {
     EXPECT_EQ(report->row, c.row) << c.parameters;
     EXPECT_EQ(report->button, c.button) << c.parameters;
   }
-  for (const char* bad : {"", "0;10", "0;10;5;1", "0;0;5", "a;1;1", "0;10;5x"})
+  for (const char* bad : {"", "0;10", "0;10;5;1", "0;0;5", "a;1;1", "0;10;5x", "0;-1;5",
+                          "0;99999999999;5", "128;1;1", "256;1;1"})
     EXPECT_FALSE(console::DecodeSgrMouse(bad, 'M')) << bad;
   EXPECT_FALSE(console::DecodeSgrMouse("0;1;1", 'x'));
 }
@@ -114,6 +145,7 @@ TEST(MouseReportTest, ButtonsFollowPressesAndReleases) {
   ASSERT_TRUE(release);
   EXPECT_EQ(release->kind, MouseReport::Kind::Release);
   EXPECT_EQ(console::ButtonsAfter(buttons, *release), 0);
+  EXPECT_FALSE(console::DecodeX10Mouse(32 + 128, 33, 33));  // button 8
   const auto press = console::DecodeX10Mouse(32, 32 + 80, 32 + 25);
   ASSERT_TRUE(press);
   EXPECT_EQ(press->column, 80);

@@ -1,0 +1,439 @@
+#include "input_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace pulldown::console {
+
+void PrintTo(const KeyEvent& key, std::ostream* os) {
+  *os << (key.extended ? "extended " : "key ") << static_cast<int>(key.code);
+}
+
+void PrintTo(const MouseReport& report, std::ostream* os) {
+  *os << "mouse kind " << static_cast<int>(report.kind) << " at " << report.column << ","
+      << report.row << " button " << report.button;
+}
+
+}  // namespace pulldown::console
+
+namespace console = pulldown::console;
+
+namespace {
+
+using console::InputDecoder;
+using console::KeyEvent;
+using console::MouseReport;
+using console::TerminalInput;
+using console::TerminalKey;
+using Events = std::vector<TerminalInput>;
+
+TerminalInput Key(int code) {
+  return KeyEvent{false, static_cast<std::uint8_t>(code)};
+}
+TerminalInput Extended(int code) {
+  return KeyEvent{true, static_cast<std::uint8_t>(code)};
+}
+TerminalInput Mouse(MouseReport::Kind kind, int column, int row, std::uint16_t button) {
+  return MouseReport{kind, column, row, button};
+}
+
+// What a terminfo entry for xterm in application mode lists, in part, and one key string no
+// built-in form has.
+std::vector<console::KeyString> SomeTerminfoKeys() {
+  return {{"\x1bOA", TerminalKey::Up},
+          {"\x1bOH", TerminalKey::Home},
+          {"\x1b[30~", TerminalKey::F11},
+          {"\x7f", TerminalKey::Backspace}};
+}
+
+struct Case {
+  std::string bytes;
+  Events events;
+};
+
+// Every case ends with an 'x', which must come through alone after whatever the case is.
+std::vector<Case> KeyCases() {
+  const TerminalInput x = Key('x');
+  std::vector<Case> cases = {
+      // xterm and its imitators, tmux and screen, cursor keys in normal and application mode.
+      {"\x1b[A", {Extended(72)}},
+      {"\x1b[B", {Extended(80)}},
+      {"\x1b[C", {Extended(77)}},
+      {"\x1b[D", {Extended(75)}},
+      {"\x1bOA", {Extended(72)}},
+      {"\x1bOB", {Extended(80)}},
+      {"\x1bOC", {Extended(77)}},
+      {"\x1bOD", {Extended(75)}},
+      {"\x1b[H", {Extended(71)}},
+      {"\x1b[F", {Extended(79)}},
+      {"\x1bOH", {Extended(71)}},
+      {"\x1bOF", {Extended(79)}},
+      // Home and End as tmux, screen and the Linux console send them, and rxvt.
+      {"\x1b[1~", {Extended(71)}},
+      {"\x1b[4~", {Extended(79)}},
+      {"\x1b[7~", {Extended(71)}},
+      {"\x1b[8~", {Extended(79)}},
+      {"\x1b[2~", {Extended(82)}},
+      {"\x1b[3~", {Extended(83)}},
+      {"\x1b[5~", {Extended(73)}},
+      {"\x1b[6~", {Extended(81)}},
+      // Function keys: xterm's SS3 F1-F4, the VT220 numbers of xterm and rxvt, the Linux console.
+      {"\x1bOP", {Extended(59)}},
+      {"\x1bOQ", {Extended(60)}},
+      {"\x1bOR", {Extended(61)}},
+      {"\x1bOS", {Extended(62)}},
+      {"\x1b[11~", {Extended(59)}},
+      {"\x1b[12~", {Extended(60)}},
+      {"\x1b[13~", {Extended(61)}},
+      {"\x1b[14~", {Extended(62)}},
+      {"\x1b[15~", {Extended(63)}},
+      {"\x1b[17~", {Extended(64)}},
+      {"\x1b[18~", {Extended(65)}},
+      {"\x1b[19~", {Extended(66)}},
+      {"\x1b[20~", {Extended(67)}},
+      {"\x1b[21~", {Extended(68)}},
+      {"\x1b[23~", {Extended(133)}},
+      {"\x1b[24~", {Extended(134)}},
+      {"\x1b[[A", {Extended(59)}},
+      {"\x1b[[B", {Extended(60)}},
+      {"\x1b[[C", {Extended(61)}},
+      {"\x1b[[D", {Extended(62)}},
+      {"\x1b[[E", {Extended(63)}},
+      {"\x1b[P", {Extended(59)}},
+      {"\x1b[Z", {Extended(15)}},
+      // Control characters and text.
+      {"\r", {Key(13)}},
+      {"\x1bOM", {Key(13)}},
+      {"\t", {Key(9)}},
+      {"\x7f", {Key(8)}},
+      {"\b", {Key(8)}},
+      {std::string(1, '\0'), {Extended(3)}},
+      {"\x01", {Key(1)}},
+      {"\x1a", {Key(26)}},
+      {"a", {Key('a')}},
+      {"\xc3\xa9", {Key(130)}},      // é
+      {"\xe2\x96\x92", {Key(177)}},  // ▒
+      {"\xe4\xb8\xad", {}},          // no code page 437 code
+      // The keypad in application mode.
+      {"\x1bOj", {Key('*')}},
+      {"\x1bOk", {Key('+')}},
+      {"\x1bOp", {Key('0')}},
+      {"\x1bOy", {Key('9')}},
+      {"\x1bOX", {Key('=')}},
+      // Alt: Esc with a character, and Esc before a key's sequence.
+      {"\x1bx", {Extended(45)}},
+      {"\x1bQ", {Extended(16)}},
+      {"\x1b"
+       "1",
+       {Extended(120)}},
+      {"\x1b=", {Extended(131)}},
+      {"\x1b\r", {Extended(28)}},
+      {"\x1b\x7f", {Extended(14)}},
+      {"\x1b\x1b[A", {Extended(152)}},
+      {"\x1b\x1bOD", {Extended(155)}},
+      {"\x1b\x01", {Key(27), Key(1)}},
+      {"\x1b\xc3\xa9", {Key(27), Key(130)}},
+      // Modifiers, xterm style: Shift gives the key itself, Ctrl and Alt the PC's own codes.
+      {"\x1b[1;2A", {Extended(72)}},
+      {"\x1b[1;5A", {Extended(141)}},
+      {"\x1b[1;5B", {Extended(145)}},
+      {"\x1b[1;5C", {Extended(116)}},
+      {"\x1b[1;5D", {Extended(115)}},
+      {"\x1b[1;5H", {Extended(119)}},
+      {"\x1b[1;5F", {Extended(117)}},
+      {"\x1b[5;5~", {Extended(132)}},
+      {"\x1b[6;5~", {Extended(118)}},
+      {"\x1b[3;5~", {Extended(147)}},
+      {"\x1b[2;2~", {Extended(82)}},
+      {"\x1b[1;3A", {Extended(152)}},
+      {"\x1b[1;7C", {Extended(157)}},  // Ctrl+Alt: Alt's code
+      {"\x1b[1;9D", {Extended(155)}},  // Meta as Alt
+      {"\x1b[1;2P", {Extended(84)}},
+      {"\x1b[15;5~", {Extended(98)}},
+      {"\x1b[21;3~", {Extended(113)}},
+      {"\x1b[24;2~", {Extended(136)}},
+      {"\x1bO5C", {Extended(116)}},  // older xterm
+      {"\x1b[5D", {Extended(115)}},
+      {"\x1b[1;2Z", {Extended(15)}},
+      {"\x1bO5M", {Key(10)}},
+      // rxvt: Shift arrows, Ctrl arrows, $ and ^ on the numbered keys.
+      {"\x1b[a", {Extended(72)}},
+      {"\x1b[d", {Extended(75)}},
+      {"\x1bOa", {Extended(141)}},
+      {"\x1bOc", {Extended(116)}},
+      {"\x1b[7$", {Extended(71)}},
+      {"\x1b[7^", {Extended(119)}},
+      {"\x1b[2@", {Extended(146)}},
+      {"\x1b[11^", {Extended(94)}},
+      // Characters with modifiers: kitty and xterm's modifyOtherKeys.
+      {"\x1b[97;5u", {Key(1)}},
+      {"\x1b[97;3u", {Extended(30)}},
+      {"\x1b[97;2u", {Key('A')}},
+      {"\x1b[13u", {Key(13)}},
+      {"\x1b[9;2u", {Extended(15)}},
+      {"\x1b[27;5;120~", {Key(24)}},
+      // Sequences that are no key: swallowed whole.
+      {"\x1b[200~", {}},
+      {"\x1b[201~", {}},
+      {"\x1b[25~", {}},
+      {"\x1b[?1;2c", {}},
+      {"\x1b[>0;95;0c", {}},
+      {"\x1b[12;40R", {}},
+      {"\x1b[I", {}},
+      {"\x1b[O", {}},
+      {"\x1b[E", {}},
+      {"\x1bOE", {}},
+      {"\x1b[2 q", {}},
+      {"\x1b[1;2;3A", {}},
+      {"\x1b[1;999A", {}},
+      {"\x1b[123456~", {}},
+      {"\x1b[97;5:3u", {Key(1)}},
+      {"\x1b[57399u", {}},
+      {"\x1b]11;rgb:0000/0000/0000\x1b\\", {}},
+      {"\x1b]11;rgb:0000/0000/0000\a", {}},
+      {"\x1bP1$r0m\x1b\\", {}},
+      {"\x1b_Gi=1;OK\x1b\\", {}},
+      {"\x1b^private\x1b\\", {}},
+      {"\x1bXstring\x1b\\", {}},
+      {"\x1b]0;title \xc3\xa9\x1b[A", {Extended(72)}},  // Esc ends the string: a new sequence
+      {"\x1b]0;cancelled\x18", {}},
+      // Cut short by a character that no sequence holds: that character is decoded.
+      {"\x1b[1;5\r", {Key(13)}},
+      {"\x1b[12\x1b[B", {Extended(80)}},
+      {"\x1bO\x01", {Extended(24), Key(1)}},
+      // Invalid UTF-8 and C1 bytes are dropped, the rest kept.
+      {"\xff", {}},
+      {"\x9b"
+       "A",
+       {Key('A')}},
+      {"\xc3"
+       "a",
+       {Key('a')}},
+      {"\xc0\xaf", {}},
+      {"\xed\xa0\x80", {}},
+      {"\xf4\x90\x80\x80", {}},
+      // Mouse reports, SGR and classic; coordinates as reported.
+      {"\x1b[<0;10;5M", {Mouse(MouseReport::Kind::Press, 10, 5, 1)}},
+      {"\x1b[<2;10;5m", {Mouse(MouseReport::Kind::Release, 10, 5, 2)}},
+      {"\x1b[<32;11;5M", {Mouse(MouseReport::Kind::Motion, 11, 5, 1)}},
+      {"\x1b[<65;1;1M", {Mouse(MouseReport::Kind::Wheel, 1, 1, 0)}},
+      {"\x1b[<0;300;200M", {Mouse(MouseReport::Kind::Press, 300, 200, 1)}},
+      {"\x1b[<0;0;5M", {}},
+      {"\x1b[<0;10;0M", {}},
+      {"\x1b[<0;-1;5M", {}},
+      {"\x1b[<0;1a0;5M", {}},
+      {"\x1b[<0;10;5;7M", {}},
+      {"\x1b[<0;12345678901;5M", {}},
+      {"\x1b[<0;" + std::string(100, '1') + ";5M", {}},
+      {"\x1b[<128;1;1M", {}},
+      {"\x1b[M !!", {Mouse(MouseReport::Kind::Press, 1, 1, 1)}},
+      {"\x1b[M#\xe8\x84", {Mouse(MouseReport::Kind::Release, 200, 100, 0)}},
+      {"\x1b[M  !", {}},
+      {"\x1b[<0;10\r", {Key(13)}},
+  };
+  // A query's answer with 40 parameters.
+  std::string forty = "\x1b[";
+  for (int i = 1; i <= 40; ++i) forty += std::to_string(i) + (i < 40 ? ";" : "m");
+  cases.push_back({forty, {}});
+  cases.push_back({"\x1b[" + std::string(1000, '1') + "~", {}});
+  cases.push_back({"\x1b]52;c;" + std::string(100000, 'A') + "\a", {}});
+  for (Case& c : cases) {
+    c.bytes += 'x';
+    c.events.push_back(x);
+  }
+  return cases;
+}
+
+std::string Printable(const std::string& bytes) {
+  std::string out;
+  for (const char c : bytes.substr(0, 60)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == 0x1b) {
+      out += "ESC ";
+    } else if (byte < 0x20 || byte >= 0x7f) {
+      out += "\\x" + std::to_string(byte) + " ";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+Events FeedAll(InputDecoder& decoder, const std::vector<std::string>& pieces) {
+  Events events;
+  for (const std::string& piece : pieces) decoder.Feed(piece, events);
+  return events;
+}
+
+TEST(InputDecoderTest, SequencesBecomeKeysAndMouseReportsOrNothing) {
+  for (const Case& c : KeyCases()) {
+    InputDecoder decoder(SomeTerminfoKeys());
+    EXPECT_EQ(FeedAll(decoder, {c.bytes}), c.events) << Printable(c.bytes);
+    EXPECT_FALSE(decoder.Holding()) << Printable(c.bytes);
+  }
+}
+
+TEST(InputDecoderTest, ASequenceSplitAnywhereDecodesAsWhole) {
+  for (const Case& c : KeyCases()) {
+    if (c.bytes.size() > 300) continue;
+    for (std::size_t at = 1; at < c.bytes.size(); ++at) {
+      InputDecoder decoder(SomeTerminfoKeys());
+      EXPECT_EQ(FeedAll(decoder, {c.bytes.substr(0, at), c.bytes.substr(at)}), c.events)
+          << Printable(c.bytes) << " split at " << at;
+    }
+    InputDecoder decoder(SomeTerminfoKeys());
+    std::vector<std::string> bytes;
+    for (const char b : c.bytes) bytes.emplace_back(1, b);
+    EXPECT_EQ(FeedAll(decoder, bytes), c.events) << Printable(c.bytes) << " byte by byte";
+  }
+}
+
+TEST(InputDecoderTest, TerminfoKeysAreKnownBesidesTheBuiltInForms) {
+  const std::pair<std::vector<console::KeyString>, Events> cases[] = {
+      {SomeTerminfoKeys(), {Extended(133)}},
+      {{}, {}},
+  };
+  for (const auto& [terminfo, events] : cases) {
+    InputDecoder decoder(terminfo);
+    EXPECT_EQ(FeedAll(decoder, {"\x1b[30~"}), events);
+  }
+  // A terminal whose entry names Esc A as Up (VT52) gets Up, not Alt+A.
+  InputDecoder vt52(
+      {{"\x1b"
+        "A",
+        TerminalKey::Up}});
+  EXPECT_EQ(FeedAll(vt52, {"\x1b"
+                           "A\x1b"
+                           "B"}),
+            (Events{Extended(72), Extended(48)}));
+}
+
+TEST(InputDecoderTest, AnEscWaitsUntilExpiredOrItsSequenceArrives) {
+  struct Timeline {
+    const char* name;
+    std::vector<std::string> pieces;  // "" stands for the wait expiring
+    Events events;
+  };
+  const Timeline cases[] = {
+      {"lone Esc", {"\x1b", ""}, {Key(27)}},
+      {"Esc expires once", {"\x1b", "", ""}, {Key(27)}},
+      {"Esc then a letter later", {"\x1b", "x"}, {Extended(45)}},
+      {"Esc, wait, letter", {"\x1b", "", "x"}, {Key(27), Key('x')}},
+      {"two Escs", {"\x1b\x1b", ""}, {Key(27), Key(27)}},
+      {"Esc completed by a slow link", {"\x1b", "[", "1;5", "C"}, {Extended(116)}},
+      {"Alt+[", {"\x1b[", ""}, {Extended(26)}},
+      {"Alt+O", {"\x1bO", ""}, {Extended(24)}},
+      {"Alt+P", {"\x1bP", ""}, {Extended(25)}},
+      {"Alt+]", {"\x1b]", ""}, {Extended(27)}},
+      {"cut-off sequence", {"\x1b[1;5", ""}, {}},
+      {"cut-off mouse report", {"\x1b[<0;10", ""}, {}},
+      {"cut-off classic report", {"\x1b[M ", ""}, {}},
+      {"cut-off string, then typing", {"\x1b]11;rgb:00", "", "ab"}, {Key('a'), Key('b')}},
+      {"cut-off terminator", {"\x1b]11;rgb:00\x1b", "", "a"}, {Key('a')}},
+      {"cut-off UTF-8", {"\xe2\x96", "", "a"}, {Key('a')}},
+      {"UTF-8 over two reads", {"\xe2", "\x96\x92"}, {Key(177)}},
+      {"Esc, wait, sequence", {"\x1b", "", "\x1b[A"}, {Key(27), Extended(72)}},
+  };
+  for (const Timeline& c : cases) {
+    InputDecoder decoder;
+    Events events;
+    for (const std::string& piece : c.pieces) {
+      if (piece.empty()) {
+        decoder.Expire(events);
+        EXPECT_FALSE(decoder.Holding()) << c.name;
+      } else {
+        decoder.Feed(piece, events);
+      }
+    }
+    EXPECT_EQ(events, c.events) << c.name;
+  }
+}
+
+TEST(InputDecoderTest, AControlStringIsPassedOverWithoutHoldingIt) {
+  InputDecoder decoder;
+  Events events;
+  decoder.Feed("\x1b]52;c;", events);
+  for (int i = 0; i < 1000; ++i) decoder.Feed(std::string(1000, 'A'), events);
+  EXPECT_TRUE(decoder.Holding());
+  EXPECT_EQ(decoder.HeldBytes(), 0u);
+  decoder.Feed("\x1b\\x", events);
+  EXPECT_EQ(events, Events{Key('x')});
+}
+
+bool IsValid(const TerminalInput& event) {
+  if (const auto* key = std::get_if<KeyEvent>(&event)) {
+    if (!key->extended) return key->code != 0;
+    const int code = key->code;
+    return code == 3 || (code >= 14 && code <= 53) || (code >= 59 && code <= 113) ||
+           (code >= 115 && code <= 163) || code == 165;
+  }
+  const auto& report = std::get<MouseReport>(event);
+  return report.column >= 1 && report.row >= 1 &&
+         (report.button == 0 || report.button == 1 || report.button == 2 || report.button == 4);
+}
+
+TEST(InputDecoderTest, RandomAndMutatedInputGivesOnlyValidEventsAndBoundedHolding) {
+  std::mt19937 random(20261222);
+  std::vector<std::string> valid;
+  for (const Case& c : KeyCases())
+    if (c.bytes.size() < 300) valid.push_back(c.bytes.substr(0, c.bytes.size() - 1));
+  const auto below = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  const auto randomByte = [&] { return static_cast<char>(below(256)); };
+  // Bytes of the sequences' alphabet make structure more often than uniform bytes do.
+  const std::string alphabet = "\x1b[]O<M;0123456789~ABCDHPZmu\a\\$^@?";
+
+  InputDecoder decoder(SomeTerminfoKeys());
+  Events events;
+  std::size_t fed = 0;
+  while (fed < 4'000'000) {
+    std::string input;
+    while (input.size() < 4096) {
+      switch (below(4)) {
+        case 0:
+          for (std::size_t n = below(16); n > 0; --n) input += randomByte();
+          break;
+        case 1:
+          for (std::size_t n = below(16); n > 0; --n) input += alphabet[below(alphabet.size())];
+          break;
+        default: {
+          std::string sequence = valid[below(valid.size())];
+          switch (below(4)) {
+            case 0:
+              sequence[below(sequence.size())] = randomByte();
+              break;
+            case 1:
+              sequence.insert(below(sequence.size() + 1), 1, alphabet[below(alphabet.size())]);
+              break;
+            case 2:
+              sequence.resize(below(sequence.size() + 1));
+              break;
+            default:
+              break;
+          }
+          input += sequence;
+        }
+      }
+    }
+    for (std::size_t at = 0; at < input.size();) {
+      const std::size_t length = std::min(1 + below(64), input.size() - at);
+      events.clear();
+      decoder.Feed(std::string_view(input).substr(at, length), events);
+      at += length;
+      ASSERT_LE(decoder.HeldBytes(), 300u);
+      if (below(16) == 0) {
+        decoder.Expire(events);
+        ASSERT_FALSE(decoder.Holding());
+      }
+      for (const TerminalInput& event : events) ASSERT_TRUE(IsValid(event));
+    }
+    fed += input.size();
+  }
+}
+
+}  // namespace
