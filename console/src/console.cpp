@@ -122,6 +122,14 @@ void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine) {
   State().screen.SetCursorShape(startLine, endLine);
 }
 
+void SetFocus(int column, int row) {
+  State().screen.SetFocus(column, row);
+}
+
+void ClearFocus() {
+  State().screen.ClearFocus();
+}
+
 void DirectOutput(bool on) {
   State().screen.SetDirectOutput(on);
 }

@@ -236,14 +236,18 @@ void FrameWriter::Notice(std::string& out) {
 }
 
 void FrameWriter::PlaceCursor(std::string& out, const Screen& screen) {
-  const bool visible = screen.CursorVisible() && screen.CursorRow() <= VisibleRows();
-  if (visible) {
-    MoveTo(out, screen.CursorColumn(), screen.CursorRow());
+  const bool visible = screen.CursorVisible();
+  const bool onFocus = !visible && screen.FocusColumn() != 0;
+  const int column = onFocus ? screen.FocusColumn() : screen.CursorColumn();
+  const int row = onFocus ? screen.FocusRow() : screen.CursorRow();
+  const bool shown = row <= VisibleRows();
+  if (shown) MoveTo(out, column, row);
+  if (visible && shown) {
     if (cursorVisible_ != true) out += profile_.showCursor + profile_.underlineCursor;
   } else if (cursorVisible_ != false) {
     out += profile_.hideCursor;
   }
-  cursorVisible_ = visible;
+  cursorVisible_ = visible && shown;
 }
 
 std::string FrameWriter::Frame(const Screen& screen) {
@@ -253,15 +257,13 @@ std::string FrameWriter::Frame(const Screen& screen) {
     return out;
   }
   // An idle program presents the same screen many times a second.
-  const bool cursorSame = lastCursorVisible_ == screen.CursorVisible() &&
-                          (!screen.CursorVisible() || (lastCursorColumn_ == screen.CursorColumn() &&
-                                                       lastCursorRow_ == screen.CursorRow()));
-  if (!repaint_ && cursorSame && std::memcmp(last_.data(), screen.Cells(), last_.size()) == 0)
+  const CursorPlace place{screen.CursorVisible(), screen.CursorColumn(), screen.CursorRow(),
+                          screen.FocusColumn(), screen.FocusRow()};
+  if (!repaint_ && place == lastPlace_ &&
+      std::memcmp(last_.data(), screen.Cells(), last_.size()) == 0)
     return out;
   std::memcpy(last_.data(), screen.Cells(), last_.size());
-  lastCursorVisible_ = screen.CursorVisible();
-  lastCursorColumn_ = screen.CursorColumn();
-  lastCursorRow_ = screen.CursorRow();
+  lastPlace_ = place;
   if (repaint_) Repaint(out);
   for (int row = 1; row <= VisibleRows(); ++row) {
     for (int column = 1; column <= kColumns; ++column) {

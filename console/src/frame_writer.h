@@ -83,8 +83,12 @@ class FrameWriter {
   bool repaint_ = true;
   bool noticeShown_ = false;
   std::array<std::uint8_t, kCellBytes> last_{};  // the screen of the last frame
-  bool lastCursorVisible_ = false;
-  int lastCursorColumn_ = 0, lastCursorRow_ = 0;
+  struct CursorPlace {
+    bool visible = false;
+    int column = 0, row = 0, focusColumn = 0, focusRow = 0;
+    friend bool operator==(const CursorPlace&, const CursorPlace&) = default;
+  };
+  CursorPlace lastPlace_;
   std::optional<Pen> pen_;
   bool lineDrawing_ = false;
   std::optional<bool> cursorVisible_;

@@ -58,6 +58,14 @@ void Screen::MoveCursor(int column, int row) {
   cursorRow_ = screenRow;
 }
 
+void Screen::SetFocus(int column, int row) {
+  const int screenColumn = window_.left + column - 1;
+  const int screenRow = window_.top + row - 1;
+  if (column < 1 || row < 1 || screenColumn > window_.right || screenRow > window_.bottom) return;
+  focusColumn_ = screenColumn;
+  focusRow_ = screenRow;
+}
+
 void Screen::WriteChar(std::uint8_t c) {
   switch (c) {
     case 7:

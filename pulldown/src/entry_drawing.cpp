@@ -7,6 +7,7 @@ using namespace detail;
 void HighlightItem(Integer Column, Integer Row, Integer Width, Character HotKey,
                    std::string_view Text) {
   const std::string entry = EntryText(Text, Width);
+  console::SetFocus(Column, Row);
   Fore(kBlack);
   Back(HotColor);
   At(Column, Row);

@@ -51,6 +51,7 @@ void DrawWindow(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer WinFore,
     CursorOff();
   }
   SaveScreen();
+  console::ClearFocus();  // what the window shows has the user's attention
   Fore(FrameFore);
   Back(WinBack);
   if (SetWindowOnScreen(X1 - 1, Y1 - 1, X2 + 1, Y2 + 1)) console::ClearWindow();

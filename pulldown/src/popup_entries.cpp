@@ -10,6 +10,7 @@ using namespace detail;
 void HighlightPopupItem(Integer Column, Integer Row, Integer Width, Character HotKey,
                         std::string_view Text) {
   const std::string entry = EntryText(Text, Width);
+  console::SetFocus(Column, Row);
   Fore(kBlack);
   Back(HotColor);
   if (!IsColorDisplay()) Back(kLightGrey);

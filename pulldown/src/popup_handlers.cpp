@@ -32,6 +32,7 @@ void Choose(Integer entry) {
 
 void ErasePopup() {
   const int X = ThePopup.X, Y = ThePopup.Y, Width = ThePopup.Width, Count = ThePopup.Count;
+  console::ClearFocus();
 #if PULLDOWN_EDITION == PULLDOWN_FULL
   if (MousePresent()) HideMouse();
   Fore(TextFore);

@@ -111,6 +111,7 @@ void OpenPulldown() {
 
 void ClosePulldown() {
   const Box box = CurrentBox();
+  console::SetFocus(box.column, 2);  // the title stays highlighted
   HidePointer();
 #if PULLDOWN_EDITION == PULLDOWN_FULL
   Fore(FrameColor);

@@ -5,6 +5,7 @@ namespace pulldown {
 using namespace detail;
 
 void HighlightTitle(std::string_view Text, Integer Column) {
+  console::SetFocus(Column, 2);
   if (IsColorDisplay()) {
     Fore(TextFore);
     Back(SelectBack);

@@ -78,16 +78,16 @@ TEST_P(FrameWriterChangeTest, WritesTheShortestBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, FrameWriterChangeTest,
     ::testing::Values(
-        ChangeCase{"OneCell", {{10, 5, 'X', 0x07}}, "\x1b[5;10HX"},
-        ChangeCase{"FirstColumn", {{1, 5, 'X', 0x07}}, "\x1b[5HX"},
-        ChangeCase{"ShortGapIsRewritten", {{10, 5, 'X', 0x07}, {13, 5, 'Y', 0x07}}, "\x1b[5;10HX  Y"},
-        ChangeCase{"LongGapIsSkipped", {{10, 5, 'X', 0x07}, {30, 5, 'Y', 0x07}}, "\x1b[5;10HX\x1b[19CY"},
-        ChangeCase{"NextRowSameColumn", {{10, 5, 'X', 0x07}, {10, 6, 'Y', 0x07}}, "\x1b[5;10HX\x1b[B\bY"},
-        ChangeCase{"FarBackOnTheNextRow", {{60, 5, 'X', 0x07}, {2, 6, 'Y', 0x07}}, "\x1b[5;60HX\x1b[6;2HY"},
-        ChangeCase{"ColourChangeNamesBothColours", {{10, 5, 'X', 0x1F}}, "\x1b[5;10H\x1b[97;44mX"},
-        ChangeCase{"GapInAnotherColourIsNotRewritten", {{10, 5, 'X', 0x1F}, {12, 5, 'Y', 0x1F}}, "\x1b[5;10H\x1b[97;44mX\x1b[CY"},
-        ChangeCase{"OnlyTheColourChanges", {{10, 5, ' ', 0x40}}, "\x1b[5;10H\x1b[30;41m "},
-        ChangeCase{"BlinkIsTheTerminalsBlink", {{10, 5, 'B', 0x8E}}, "\x1b[5;10H\x1b[5;93mB"}),
+        ChangeCase{"OneCell", {{10, 5, 'X', 0x07}}, "\x1b[5;10HX\x1b[H"},
+        ChangeCase{"FirstColumn", {{1, 5, 'X', 0x07}}, "\x1b[5HX\x1b[H"},
+        ChangeCase{"ShortGapIsRewritten", {{10, 5, 'X', 0x07}, {13, 5, 'Y', 0x07}}, "\x1b[5;10HX  Y\x1b[H"},
+        ChangeCase{"LongGapIsSkipped", {{10, 5, 'X', 0x07}, {30, 5, 'Y', 0x07}}, "\x1b[5;10HX\x1b[19CY\x1b[H"},
+        ChangeCase{"NextRowSameColumn", {{10, 5, 'X', 0x07}, {10, 6, 'Y', 0x07}}, "\x1b[5;10HX\x1b[B\bY\x1b[H"},
+        ChangeCase{"FarBackOnTheNextRow", {{60, 5, 'X', 0x07}, {2, 6, 'Y', 0x07}}, "\x1b[5;60HX\x1b[6;2HY\x1b[H"},
+        ChangeCase{"ColourChangeNamesBothColours", {{10, 5, 'X', 0x1F}}, "\x1b[5;10H\x1b[97;44mX\x1b[H"},
+        ChangeCase{"GapInAnotherColourIsNotRewritten", {{10, 5, 'X', 0x1F}, {12, 5, 'Y', 0x1F}}, "\x1b[5;10H\x1b[97;44mX\x1b[CY\x1b[H"},
+        ChangeCase{"OnlyTheColourChanges", {{10, 5, ' ', 0x40}}, "\x1b[5;10H\x1b[30;41m \x1b[H"},
+        ChangeCase{"BlinkIsTheTerminalsBlink", {{10, 5, 'B', 0x8E}}, "\x1b[5;10H\x1b[5;93mB\x1b[H"}),
     [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
@@ -96,7 +96,7 @@ TEST(FrameWriterTest, AttributesOffResetTheRenditionInTheSameSequence) {
   Put(painted.screen, 10, 5, 'B', 0x8E);
   painted.writer.Frame(painted.screen);
   Put(painted.screen, 10, 5, 'B', 0x0E);
-  EXPECT_EQ(painted.writer.Frame(painted.screen), "\b\x1b[0;93;40mB");
+  EXPECT_EQ(painted.writer.Frame(painted.screen), "\x1b[5;10H\x1b[0;93;40mB\x1b[H");
 }
 
 // Each PC colour as a text colour on black, and each background under light grey, written
@@ -117,14 +117,14 @@ TEST_P(FrameWriterPaletteTest, WritesEachPcColourInTheTerminalsEncoding) {
     Painted painted(profile);
     Put(painted.screen, 1, 2, 'A', static_cast<std::uint8_t>(colour));
     EXPECT_EQ(painted.writer.Frame(painted.screen),
-              std::string("\x1b[2H") + GetParam().foregrounds[colour] + "A")
+              std::string("\x1b[B") + GetParam().foregrounds[colour] + "A\x1b[H")
         << "text colour " << colour;
   }
   for (int colour = 0; colour < 8; ++colour) {
     Painted painted(profile);
     Put(painted.screen, 1, 2, 'A', static_cast<std::uint8_t>(colour << 4 | 7));
     EXPECT_EQ(painted.writer.Frame(painted.screen),
-              std::string("\x1b[2H") + GetParam().backgrounds[colour] + "A")
+              std::string("\x1b[B") + GetParam().backgrounds[colour] + "A\x1b[H")
         << "background " << colour;
   }
 }
@@ -172,7 +172,7 @@ TEST(FrameWriterTest, ARenditionOffAndAColourChangeGoInOneSequenceWithBothColour
   Put(painted.screen, 2, 2, 'B', 0x9E);
   Put(painted.screen, 3, 2, 'C', 0x4E);
   EXPECT_EQ(painted.writer.Frame(painted.screen),
-            "\x1b[2H\x1b[38;5;231;48;5;19mA\x1b[5;38;5;227mB\x1b[0;38;5;227;48;5;124mC");
+            "\x1b[B\x1b[38;5;231;48;5;19mA\x1b[5;38;5;227mB\x1b[0;38;5;227;48;5;124mC\x1b[H");
 }
 
 TEST(FrameWriterTest, TheBottomRightCellIsWrittenLastAndTheCursorPlacedAfterIt) {
@@ -192,13 +192,13 @@ TEST(FrameWriterTest, TheBottomRightCellGoesWithoutWrapWhereItWouldScroll) {
   profile.autoWrapOn = "\x1b[?7h";
   Painted guarded(profile);
   Put(guarded.screen, 80, 25, 'Z');
-  EXPECT_EQ(guarded.writer.Frame(guarded.screen), "\x1b[25;80H\x1b[?7lZ\x1b[?7h");
+  EXPECT_EQ(guarded.writer.Frame(guarded.screen), "\x1b[25;80H\x1b[?7lZ\x1b[?7h\x1b[H");
 
   profile.autoWrapOff = profile.autoWrapOn = "";
   Painted unguarded(profile);
   Put(unguarded.screen, 80, 25, 'Z');
   Put(unguarded.screen, 78, 25, 'Y');
-  EXPECT_EQ(unguarded.writer.Frame(unguarded.screen), "\b\bY");
+  EXPECT_EQ(unguarded.writer.Frame(unguarded.screen), "\x1b[25;78HY\x1b[H");
 }
 
 TEST(FrameWriterTest, EveryGlyphIsItsUnicodeCharacterAndNoByteIsAControl) {
@@ -226,8 +226,8 @@ TEST(FrameWriterTest, WithoutUtf8FramesUseTheLineDrawingSetAndTheRestAsciiStandI
   const std::uint8_t row[] = {218, 196, 191, 'a', 130, 179, 1};
   for (int i = 0; i < 7; ++i) Put(painted.screen, i + 1, 2, row[i]);
   EXPECT_EQ(painted.writer.Frame(painted.screen),
-            "\x1b[2H\x0elqk\x0f"
-            "ae\x0ex\x0fo");
+            "\x1b[B\x0elqk\x0f"
+            "ae\x0ex\x0fo\x1b[H");
 
   for (int code = 0; code < 256; ++code) {
     const auto& glyph = profile.glyphs[static_cast<std::uint8_t>(code)];
@@ -254,6 +254,42 @@ TEST(FrameWriterTest, TheCursorIsShownAsAnUnderlineAtTheConsoleCursorOrHidden) {
   EXPECT_EQ(painted.writer.Frame(painted.screen), "");
 }
 
+TEST(FrameWriterTest, AHiddenCursorRestsOnTheFocusElseAtTheConsoleCursor) {
+  Painted painted;
+  Put(painted.screen, 10, 5, 'X', 0x70);
+  Put(painted.screen, 11, 5, 'Y', 0x70);
+  painted.screen.SetFocus(10, 5);
+  EXPECT_EQ(painted.writer.Frame(painted.screen), "\x1b[5;10H\x1b[30;47mXY\b\b");
+  painted.screen.SetFocus(10, 6);
+  EXPECT_EQ(painted.writer.Frame(painted.screen), "\x1b[B");
+  painted.screen.MoveCursor(40, 20);
+  painted.screen.ClearFocus();
+  EXPECT_EQ(painted.writer.Frame(painted.screen), "\x1b[20;40H");
+  // A visible cursor is the console's, focus or not.
+  painted.screen.SetFocus(10, 5);
+  painted.screen.MoveCursor(3, 20);
+  painted.screen.SetCursorShape(6, 7);
+  EXPECT_EQ(painted.writer.Frame(painted.screen), "\x1b[37D\x1b[?25h");
+}
+
+TEST(FrameWriterTest, ACursorThatCannotBeHiddenIsShownOnTheFocus) {
+  TerminalProfile profile;
+  profile.hideCursor = "";
+  Painted painted(profile);
+  Put(painted.screen, 30, 9, 0xDA);
+  painted.screen.SetFocus(31, 10);
+  EXPECT_EQ(painted.writer.Frame(painted.screen), "\x1b[9;30H\u250c\x1b[B");
+}
+
+TEST(FrameWriterTest, AFocusBelowA24RowTerminalLeavesTheCursorWhereItIs) {
+  Screen screen = HiddenCursorScreen();
+  FrameWriter writer({}, 80, 24);
+  writer.Frame(screen);
+  screen.SetFocus(5, 25);
+  Put(screen, 10, 3, 'X');
+  EXPECT_EQ(writer.Frame(screen), "\x1b[3;10HX");
+}
+
 TEST(FrameWriterTest, A24RowTerminalShowsRowsOneTo24) {
   Screen screen = HiddenCursorScreen();
   FrameWriter writer({}, 80, 24);
@@ -262,7 +298,7 @@ TEST(FrameWriterTest, A24RowTerminalShowsRowsOneTo24) {
   Put(screen, 10, 25, 'X');
   EXPECT_EQ(writer.Frame(screen), "");
   Put(screen, 10, 24, 'X');
-  EXPECT_EQ(writer.Frame(screen), "\x1b[24;10HX");
+  EXPECT_EQ(writer.Frame(screen), "\x1b[24;10HX\x1b[H");
 }
 
 TEST(FrameWriterTest, ASmallerTerminalShowsANoticeUntilResized) {

@@ -105,10 +105,14 @@ class KeyboardTest : public MenuTest {
       EXPECT_EQ(BoxShown(t), wanted) << "box of title " << t;
       EXPECT_EQ(TitleHighlighted(t), t == step.cur) << "title " << t;
     }
-    if (PulldownOpen && (step.boxes & (1 << CurMenu)) != 0) {
+    const bool boxShown = PulldownOpen && (step.boxes & (1 << CurMenu)) != 0;
+    if (boxShown) {
       EXPECT_EQ(AttributeAt(TitleColumns[CurMenu], PulldownRow), HighlightedEntry())
           << "highlighted entry";
     }
+    // The focus is on the highlighted entry of the open box, else on the highlighted title.
+    EXPECT_EQ(Screen().FocusColumn(), TitleColumns[CurMenu]);
+    EXPECT_EQ(Screen().FocusRow(), boxShown ? PulldownRow : 2);
 #if PULLDOWN_HAS_MOUSE
     EXPECT_EQ(console::MousePointerLevel(), 0);
 #endif

@@ -145,7 +145,18 @@ TEST_F(PopupMenuTest, KeysChooseAnEntry) {
     EXPECT_TRUE(Script().ScriptEmpty());
     EXPECT_EQ(LastKey, c.keys.back().extended ? 0 : c.keys.back().code);
     ExpectErased();
+    EXPECT_EQ(Screen().FocusColumn(), 0) << "the focus goes with the pop-up";
   }
+}
+
+TEST_F(PopupMenuTest, TheFocusFollowsTheHighlight) {
+  Script().Extended(kDown);
+  Script().Extended(kDown);
+  Script().Extended(kUp);
+  PopupLeftOpen();
+  EXPECT_EQ(Highlighted(), 2);
+  EXPECT_EQ(Screen().FocusColumn(), X);
+  EXPECT_EQ(Screen().FocusRow(), Y + 1);
 }
 
 TEST_F(PopupMenuTest, OpenPopUpShowsFrameEntriesAndHighlight) {

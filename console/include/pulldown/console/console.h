@@ -73,6 +73,10 @@ std::string ReadLine(int maxLength);
 int TextMode();
 // SetCursorShape: the cursor's start and end scan lines; a start line with bit 5 set hides it.
 void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine);
+// What has the focus starts at this cell (window-relative), until the next SetFocus or
+// ClearFocus; the terminal's cursor rests there while the cursor is off.
+void SetFocus(int column, int row);
+void ClearFocus();
 // DirectOutput: whether writes may go straight to the cell buffer; the screen is the same.
 void DirectOutput(bool on);
 // CellBuffer: the 4000-byte cell buffer (character, then attribute, row by row). It lives as

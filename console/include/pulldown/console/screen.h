@@ -47,6 +47,14 @@ class Screen {
   void PutGlyph(std::uint8_t c);   // every code drawn as its glyph
   void NewLine();
 
+  // The first cell of what has the focus (a highlighted title or entry), in screen
+  // coordinates; column 0 when nothing has it. While the cursor is off, the terminal's cursor
+  // rests there, for screen readers and for terminals that cannot hide it.
+  int FocusColumn() const { return focusColumn_; }
+  int FocusRow() const { return focusRow_; }
+  void SetFocus(int column, int row);  // window-relative; ignored outside the window
+  void ClearFocus() { focusColumn_ = focusRow_ = 0; }
+
   std::uint8_t CursorStart() const { return cursorStart_; }
   std::uint8_t CursorEnd() const { return cursorEnd_; }
   bool CursorVisible() const { return (cursorStart_ & 0x20) == 0; }
@@ -64,6 +72,7 @@ class Screen {
   std::array<std::uint8_t, kCellBytes> cells_{};
   Rect window_{};
   int cursorColumn_ = 1, cursorRow_ = 1;
+  int focusColumn_ = 0, focusRow_ = 0;
   std::uint8_t attribute_ = 0x07;
   std::uint8_t cursorStart_ = 6, cursorEnd_ = 7;
   bool directOutput_ = false;
