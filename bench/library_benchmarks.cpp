@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "frame_writer.h"
+#include "input_decoder.h"
 #include "menudemo_menus.h"
 #include "pulldown/console/console.h"
 #include "pulldown/operations.h"
@@ -174,6 +175,26 @@ void PresentFirstFrame(benchmark::State& state) {
   state.SetLabel(std::to_string(bytes) + " bytes");
 }
 BENCHMARK(PresentFirstFrame)->Name("first frame, presented")->ComputeStatistics("min", Fastest);
+
+// The terminal's bytes for a burst of 2001 arrow keys, as one read, decoded into keys.
+void DecodeArrowBurst(benchmark::State& state) {
+  constexpr int kKeys = 2001;
+  std::string burst;
+  for (int i = 0; i < kKeys; ++i) burst += i % 2 == 0 ? "\x1b[B" : "\x1bOA";
+  console::InputDecoder decoder(
+      {{"\x1bOA", console::TerminalKey::Up}, {"\x1bOB", console::TerminalKey::Down}});
+  std::vector<console::TerminalInput> events;
+  for (auto _ : state) {
+    events.clear();
+    decoder.Feed(burst, events);
+    benchmark::DoNotOptimize(events.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * burst.size()));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kKeys);
+}
+BENCHMARK(DecodeArrowBurst)
+    ->Name("decode a burst of 2001 arrow keys")
+    ->ComputeStatistics("min", Fastest);
 
 // SaveScreen + RestoreScreen and a plain copy timed in alternating batches, so both see the same
 // load on a shared machine; the fastest batch of each, in nanoseconds per operation.
