@@ -16,13 +16,9 @@ void HighlightItem(Integer Column, Integer Row, Integer Width, Character HotKey,
   Fore(TextFore);
 }
 
-#if PULLDOWN_EDITION == PULLDOWN_FULL
-void DrawItem(Integer Column, Integer Row, Integer Width, Character HotKey, std::string_view Text,
-              Integer Back_) {
-#else
-void DrawItem(Integer Column, Integer Row, Integer Width, Character HotKey, std::string_view Text) {
-  const Integer Back_ = MenuBack;
-#endif
+namespace {
+void DrawEntry(Integer Column, Integer Row, Integer Width, Character HotKey, std::string_view Text,
+               Integer Back_) {
   const std::string entry = EntryText(Text, Width);
   Fore(HotColor);
   Back(Back_);
@@ -31,5 +27,17 @@ void DrawItem(Integer Column, Integer Row, Integer Width, Character HotKey, std:
   Fore(TextFore);
   Put(entry);
 }
+}  // namespace
+
+#if PULLDOWN_EDITION == PULLDOWN_FULL
+void DrawItem(Integer Column, Integer Row, Integer Width, Character HotKey, std::string_view Text,
+              Integer Back_) {
+  DrawEntry(Column, Row, Width, HotKey, Text, Back_);
+}
+#else
+void DrawItem(Integer Column, Integer Row, Integer Width, Character HotKey, std::string_view Text) {
+  DrawEntry(Column, Row, Width, HotKey, Text, MenuBack);
+}
+#endif
 
 }  // namespace pulldown

@@ -1,3 +1,4 @@
+#include "edition_names.h"
 #include "pulldown/console/storage.h"
 #include "pulldown/operations.h"
 
@@ -9,9 +10,7 @@ void InitialiseLibrary() {
   SaveStack = nullptr;
   SaveStack = static_cast<std::uint8_t*>(console::Obtain(kSaveSlots * kScreenImageBytes));
   ScreenPtr = {};
-#if PULLDOWN_EDITION != PULLDOWN_BASIC
-  SaveLevel = 0;
-#endif
+  if constexpr (!kBasic) SaveLevel = 0;
 }
 
 }  // namespace pulldown

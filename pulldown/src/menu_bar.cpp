@@ -1,4 +1,5 @@
 #include "drawing.h"
+#include "edition_names.h"
 #include "menu_steps.h"
 #include "pulldown/console/console.h"
 #include "pulldown/operations.h"
@@ -15,13 +16,13 @@ void StoreMonochromeColours() {
   TextFore = kLightGrey;
   BarFore = kWhite;
   MenuBack = kBlack;
-#if PULLDOWN_EDITION == PULLDOWN_FULL
-  TitleBack = kBlack;
-  BannerFore = kWhite;
-  BannerBack = kBlack;
-  DeskBack = kBlack;
-  FrameColor = kWhite;
-#endif
+  if constexpr (kFull) {
+    TitleBack = kBlack;
+    BannerFore = kWhite;
+    BannerBack = kBlack;
+    DeskBack = kBlack;
+    FrameColor = kWhite;
+  }
 }
 
 [[maybe_unused]] void StoreBuiltInColours() {
@@ -56,7 +57,38 @@ int BannerStart(Character align, int length) {
   }
 }
 
+// Standard and basic editions: the frame around the bar, with the title in its top line.
+[[maybe_unused]] void DrawBarFrame() {
+  Fore(BarFore);
+  Back(MenuBack);
+  At(1, 1);
+  Put(kTopLeft);
+  PutRepeated(kHorizontal, 78);
+  Put(kTopRight);
+  At(1, 2);
+  Put(kVertical);
+  PutRepeated(' ', 78);
+  Put(kVertical);
+  At(1, 3);
+  Put(kBottomLeft);
+  PutRepeated(kHorizontal, 78);
+  Put(kBottomRight);
+}
+
+[[maybe_unused]] void DrawFrameTitle() {
+  const int start = BannerStart(BannerAlign, ProgramTitle.Length());
+  if (start == 0) return;
+  Fore(TitleColor);
+  Back(MenuBack);
+  At(static_cast<Integer>(start), 1);
+  WriteTitleWithBlanks();
+}
+
+}  // namespace
+
+namespace detail {
 #if PULLDOWN_EDITION == PULLDOWN_FULL
+// The banner on row 1.
 void DrawBanner() {
   const int n = ProgramTitle.Length();
   const int start = BannerStart(BannerAlign, n);
@@ -97,34 +129,9 @@ void DrawBanner() {
   }
 }
 #else
-void DrawBarFrame() {
-  Fore(BarFore);
-  Back(MenuBack);
-  At(1, 1);
-  Put(kTopLeft);
-  PutRepeated(kHorizontal, 78);
-  Put(kTopRight);
-  At(1, 2);
-  Put(kVertical);
-  PutRepeated(' ', 78);
-  Put(kVertical);
-  At(1, 3);
-  Put(kBottomLeft);
-  PutRepeated(kHorizontal, 78);
-  Put(kBottomRight);
-}
-
-void DrawFrameTitle() {
-  const int start = BannerStart(BannerAlign, ProgramTitle.Length());
-  if (start == 0) return;
-  Fore(TitleColor);
-  Back(MenuBack);
-  At(static_cast<Integer>(start), 1);
-  WriteTitleWithBlanks();
-}
+void DrawBanner();  // the full edition's only
 #endif
-
-}  // namespace
+}  // namespace detail
 
 void DrawMenuBar() {
   if (!IsColorDisplay()) {
@@ -140,30 +147,30 @@ void DrawMenuBar() {
   console::ClearWindow();
   if constexpr (!kBasic) console::DirectOutput(true);
 
-#if PULLDOWN_EDITION == PULLDOWN_FULL
-  Fore(BarFore);
-  Back(MenuBack);
-  At(1, 2);
-  PutRepeated(' ', 80);
-#else
-  DrawBarFrame();
-#endif
+  if constexpr (kFull) {
+    Fore(BarFore);
+    Back(MenuBack);
+    At(1, 2);
+    PutRepeated(' ', 80);
+  } else {
+    DrawBarFrame();
+  }
 
   HighlightTitle(FullTitle(1), TitleColumns[1]);
   const int titles = TitleCount();
   for (int i = 2; i <= titles; ++i) DrawTitleNormally(i);
 
-#if PULLDOWN_EDITION == PULLDOWN_FULL
-  DrawBanner();
-  Fore(FrameColor);
-  Back(DeskBack);
-  console::SetWindow(1, 3, 80, 25);
-  console::ClearWindow();
-  console::SetWindow(1, 1, 80, 25);
-  Back(MenuBack);
-#else
-  DrawFrameTitle();
-#endif
+  if constexpr (kFull) {
+    DrawBanner();
+    Fore(FrameColor);
+    Back(DeskBack);
+    console::SetWindow(1, 3, 80, 25);
+    console::ClearWindow();
+    console::SetWindow(1, 1, 80, 25);
+    Back(MenuBack);
+  } else {
+    DrawFrameTitle();
+  }
 
   CurMenu = 1;
   QuitRequested = false;

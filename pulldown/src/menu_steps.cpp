@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "drawing.h"
+#include "edition_names.h"
 #include "pulldown/operations.h"
 
 namespace pulldown::detail {
@@ -38,13 +39,13 @@ void DrawEntryAt(int row) {
   const SubMenu& menu = CurrentSubMenu();
   if (!IsEntryRow(menu, row)) return;
   const int entry = row - 3;
-#if PULLDOWN_EDITION == PULLDOWN_FULL
-  DrawItem(TitleColumns[CurMenu], static_cast<Integer>(row), menu.Width, menu.HotKeys[entry],
-           menu.Items[entry], MenuBack);
-#else
-  DrawItem(TitleColumns[CurMenu], static_cast<Integer>(row), menu.Width, menu.HotKeys[entry],
-           menu.Items[entry]);
-#endif
+  if constexpr (kFull) {
+    DrawItem(TitleColumns[CurMenu], static_cast<Integer>(row), menu.Width, menu.HotKeys[entry],
+             menu.Items[entry], MenuBack);
+  } else {
+    DrawItem(TitleColumns[CurMenu], static_cast<Integer>(row), menu.Width, menu.HotKeys[entry],
+             menu.Items[entry]);
+  }
 }
 
 void HighlightEntryAt(int row) {
@@ -56,15 +57,15 @@ void HighlightEntryAt(int row) {
 }
 
 void HidePointer() {
-#if PULLDOWN_HAS_MOUSE
-  if (MousePresent()) HideMouse();
-#endif
+  if constexpr (kHasMouse) {
+    if (MousePresent()) HideMouse();
+  }
 }
 
 void ShowPointer() {
-#if PULLDOWN_HAS_MOUSE
-  if (MousePresent()) ShowMouse();
-#endif
+  if constexpr (kHasMouse) {
+    if (MousePresent()) ShowMouse();
+  }
 }
 
 }  // namespace pulldown::detail

@@ -1,5 +1,6 @@
 #include "cell_writing.h"
 #include "drawing.h"
+#include "edition_names.h"
 #include "popup_state.h"
 #include "pulldown/operations.h"
 
@@ -52,22 +53,22 @@ void DrawPopupEntry(int k) {
   const OpenPopup& p = ThePopup;
   if (!EntryVisible(k)) return;
   const auto row = static_cast<Integer>(p.Y + k - 1);
-#if PULLDOWN_EDITION == PULLDOWN_FULL
-  DrawPopupItem(p.X, row, p.Width, p.List->HotKeys[k], p.List->Items[k], p.ItemFore, p.BoxBack);
-#else
-  DrawItem(p.X, row, p.Width, p.List->HotKeys[k], p.List->Items[k]);
-#endif
+  if constexpr (kFull) {
+    DrawPopupItem(p.X, row, p.Width, p.List->HotKeys[k], p.List->Items[k], p.ItemFore, p.BoxBack);
+  } else {
+    DrawItem(p.X, row, p.Width, p.List->HotKeys[k], p.List->Items[k]);
+  }
 }
 
 void HighlightPopupEntry(int k) {
   const OpenPopup& p = ThePopup;
   if (!EntryVisible(k)) return;
   const auto row = static_cast<Integer>(p.Y + k - 1);
-#if PULLDOWN_EDITION == PULLDOWN_FULL
-  HighlightPopupItem(p.X, row, p.Width, p.List->HotKeys[k], p.List->Items[k]);
-#else
-  HighlightItem(p.X, row, p.Width, p.List->HotKeys[k], p.List->Items[k]);
-#endif
+  if constexpr (kFull) {
+    HighlightPopupItem(p.X, row, p.Width, p.List->HotKeys[k], p.List->Items[k]);
+  } else {
+    HighlightItem(p.X, row, p.Width, p.List->HotKeys[k], p.List->Items[k]);
+  }
 }
 
 }  // namespace detail

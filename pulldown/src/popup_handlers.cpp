@@ -1,5 +1,7 @@
 #include "cell_writing.h"
 #include "drawing.h"
+#include "edition_names.h"
+#include "menu_steps.h"
 #include "popup_state.h"
 #include "pulldown/operations.h"
 
@@ -19,13 +21,9 @@ void BlankRow(int row, int first, int last) {
 void Choose(Integer entry) {
   PopupSelected = entry;
   PopupDone = true;
-#if PULLDOWN_EDITION == PULLDOWN_FULL
-  if (MousePresent()) HideMouse();
+  if constexpr (kFull) HidePointer();
   ErasePopup();
-  if (MousePresent()) ShowMouse();
-#else
-  ErasePopup();
-#endif
+  if constexpr (kFull) ShowPointer();
 }
 
 }  // namespace
@@ -33,22 +31,22 @@ void Choose(Integer entry) {
 void ErasePopup() {
   const int X = ThePopup.X, Y = ThePopup.Y, Width = ThePopup.Width, Count = ThePopup.Count;
   console::ClearFocus();
-#if PULLDOWN_EDITION == PULLDOWN_FULL
-  if (MousePresent()) HideMouse();
-  Fore(TextFore);
-  Back(DeskBack);
-  BlankRow(Y - 1, X - 1, X + Width + 2);
-  for (int row = Y; row <= Y + Count; ++row) BlankRow(row, X - 1, X + Width + 4);
-  BlankRow(Y + Count, X - 1, X + Width);
-  BlankRow(Y + Count + 1, X, X + Width + 2);
-  Back(MenuBack);
-  if (MousePresent()) ShowMouse();
-#else
-  Fore(BarFore);
-  Back(kBlack);
-  for (int row = Y - 1; row <= Y + Count; ++row) BlankRow(row, X - 1, X + Width);
-  BlankRow(Y + Count, X - 1, X + Width);
-#endif
+  if constexpr (kFull) {
+    HidePointer();
+    Fore(TextFore);
+    Back(DeskBack);
+    BlankRow(Y - 1, X - 1, X + Width + 2);
+    for (int row = Y; row <= Y + Count; ++row) BlankRow(row, X - 1, X + Width + 4);
+    BlankRow(Y + Count, X - 1, X + Width);
+    BlankRow(Y + Count + 1, X, X + Width + 2);
+    Back(MenuBack);
+    ShowPointer();
+  } else {
+    Fore(BarFore);
+    Back(kBlack);
+    for (int row = Y - 1; row <= Y + Count; ++row) BlankRow(row, X - 1, X + Width);
+    BlankRow(Y + Count, X - 1, X + Width);
+  }
 }
 
 void PopupKey(Character C) {

@@ -2,11 +2,27 @@
 
 #include "cell_writing.h"
 #include "drawing.h"
+#include "edition_names.h"
+#include "menu_steps.h"
 #include "popup_state.h"
 #include "pulldown/operations.h"
 
 namespace pulldown {
 using namespace detail;
+
+namespace detail {
+#if PULLDOWN_HAS_MOUSE
+void PollPopupMouse() {
+  MouseRegs[1] = 3;
+  MouseRegs[2] = 0;
+  MouseCall(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
+  if (MouseRegs[2] != 0)
+    PopupMouse(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
+}
+#else
+void PollPopupMouse();  // the mouse editions' only
+#endif
+}  // namespace detail
 
 namespace {
 
@@ -24,8 +40,7 @@ void DrawPopupFrame(int X, int Y, int Width, int Count) {
   PutAt(X + Width, Y + Count, kBottomRight);
 }
 
-#if PULLDOWN_EDITION == PULLDOWN_FULL
-void DrawPopupShadow(int X, int Y, int Width, int Count) {
+[[maybe_unused]] void DrawPopupShadow(int X, int Y, int Width, int Count) {
   Back(kBlack);
   for (int row = Y; row <= Y + Count + 1; ++row) {
     PutAt(X + Width + 1, row, ' ');
@@ -34,7 +49,6 @@ void DrawPopupShadow(int X, int Y, int Width, int Count) {
   for (int column = X + 1; column <= X + Width + 2; ++column) PutAt(column, Y + Count + 1, ' ');
   Back(MenuBack);
 }
-#endif
 
 void ReadPopupKey(Character key) {
   LastKey = key;
@@ -44,16 +58,6 @@ void ReadPopupKey(Character key) {
     PopupExtendedKey(console::ReadKeyCode());
   }
 }
-
-#if PULLDOWN_HAS_MOUSE
-void PollPopupMouse() {
-  MouseRegs[1] = 3;
-  MouseRegs[2] = 0;
-  MouseCall(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
-  if (MouseRegs[2] != 0)
-    PopupMouse(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
-}
-#endif
 
 void RunPopup(Integer X, Integer Y, Integer Width, Integer Count, Integer ItemFore, Integer BoxBack,
               Integer FrameFore, const PopupList* List) {
@@ -72,13 +76,11 @@ void RunPopup(Integer X, Integer Y, Integer Width, Integer Count, Integer ItemFo
     Back(MenuBack);
   }
   ThePopup = {X, Y, Width, Count, ItemFore, BoxBack, List};
-#if PULLDOWN_HAS_MOUSE
-  if (MousePresent()) HideMouse();
-#endif
+  HidePointer();
   DrawPopupFrame(X, Y, Width, Count);
-#if PULLDOWN_EDITION == PULLDOWN_FULL
-  if (PopupShadow) DrawPopupShadow(X, Y, Width, Count);
-#endif
+  if constexpr (kFull) {
+    if (PopupShadow) DrawPopupShadow(X, Y, Width, Count);
+  }
   HighlightPopupEntry(1);
   for (int k = 2; k <= Count; ++k) DrawPopupEntry(k);
   if constexpr (kFull) {
@@ -89,18 +91,18 @@ void RunPopup(Integer X, Integer Y, Integer Width, Integer Count, Integer ItemFo
   PopupDone = false;
   PopupRow = Y;
   PopupTop = static_cast<Integer>(Y - 1);
-#if PULLDOWN_HAS_MOUSE
-  if (MousePresent()) ShowMouse();
-  while (!PopupDone) {
-    if (console::KeyWaiting()) {
-      ReadPopupKey(console::ReadKeyCode());
-    } else if (MousePresent()) {
-      PollPopupMouse();
+  ShowPointer();
+  if constexpr (kHasMouse) {
+    while (!PopupDone) {
+      if (console::KeyWaiting()) {
+        ReadPopupKey(console::ReadKeyCode());
+      } else if (MousePresent()) {
+        PollPopupMouse();
+      }
     }
+  } else {
+    while (!PopupDone) ReadPopupKey(console::ReadKeyCode());
   }
-#else
-  while (!PopupDone) ReadPopupKey(console::ReadKeyCode());
-#endif
   PopChoice = PopupSelected;
   PopupDone = false;
   ThePopup.List = nullptr;  // the program may release the list as soon as the pop-up returns

@@ -1,21 +1,13 @@
 #include "pulldown/program_loop.h"
 
+#include "edition_names.h"
 #include "pulldown/console/console.h"
 #include "pulldown/console/keys.h"
 #include "pulldown/operations.h"
 
 namespace pulldown {
-namespace {
 
-void HandKeyToMenu() {
-  LastKey = console::ReadKeyCode();
-  if (LastKey != 0) {
-    MenuKey(LastKey);
-  } else {
-    MenuExtendedKey(console::ReadKeyCode());
-  }
-}
-
+namespace detail {
 #if PULLDOWN_HAS_MOUSE
 void HandMouseToMenu() {
   if (!MousePresent()) return;
@@ -29,8 +21,21 @@ void HandMouseToMenu() {
   }
 }
 #else
-[[maybe_unused]] void HandMouseToMenu() {}
+void HandMouseToMenu();  // the mouse editions' only
 #endif
+}  // namespace detail
+using namespace detail;
+
+namespace {
+
+void HandKeyToMenu() {
+  LastKey = console::ReadKeyCode();
+  if (LastKey != 0) {
+    MenuKey(LastKey);
+  } else {
+    MenuExtendedKey(console::ReadKeyCode());
+  }
+}
 
 }  // namespace
 

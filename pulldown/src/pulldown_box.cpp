@@ -1,5 +1,6 @@
 #include "cell_writing.h"
 #include "drawing.h"
+#include "edition_names.h"
 #include "menu_steps.h"
 #include "pulldown/operations.h"
 
@@ -23,9 +24,8 @@ void Blank(int column, int row) {
   PutAt(column, row, ' ');
 }
 
-#if PULLDOWN_EDITION == PULLDOWN_FULL
 // The blanks two columns right of the frame and one row under it, in the current colours.
-void ShadowBlanks(const Box& box) {
+[[maybe_unused]] void ShadowBlanks(const Box& box) {
   for (int row = 4; row <= box.count + 4; ++row) {
     Blank(box.column + box.width + 1, row);
     Blank(box.column + box.width + 2, row);
@@ -34,7 +34,6 @@ void ShadowBlanks(const Box& box) {
     Blank(column, box.count + 5);
   }
 }
-#endif
 
 void FrameLine(const Box& box, int row, Character left, Character right) {
   PutAt(box.column - 1, row, left);
@@ -73,11 +72,11 @@ void DrawPulldownItems() {
     if (i == 1) {
       HighlightItem(column, row, menu.Width, menu.HotKeys[i], menu.Items[i]);
     } else {
-#if PULLDOWN_EDITION == PULLDOWN_FULL
-      DrawItem(column, row, menu.Width, menu.HotKeys[i], menu.Items[i], MenuBack);
-#else
-      DrawItem(column, row, menu.Width, menu.HotKeys[i], menu.Items[i]);
-#endif
+      if constexpr (kFull) {
+        DrawItem(column, row, menu.Width, menu.HotKeys[i], menu.Items[i], MenuBack);
+      } else {
+        DrawItem(column, row, menu.Width, menu.HotKeys[i], menu.Items[i]);
+      }
     }
   }
   PulldownRow = 4;
@@ -86,26 +85,26 @@ void DrawPulldownItems() {
 void OpenPulldown() {
   HidePointer();
   const Box box = CurrentBox();
-#if PULLDOWN_EDITION == PULLDOWN_FULL
-  Fore(FrameColor);
-  Back(MenuBack);
-  FrameLine(box, 3, kTopLeft, kTopRight);
-#else
-  // The top line joins the bar's bottom frame line.
-  Fore(BarFore);
-  Back(MenuBack);
-  FrameLine(box, 3, kTeeDown, kTeeDown);
-#endif
+  if constexpr (kFull) {
+    Fore(FrameColor);
+    Back(MenuBack);
+    FrameLine(box, 3, kTopLeft, kTopRight);
+  } else {
+    // The top line joins the bar's bottom frame line.
+    Fore(BarFore);
+    Back(MenuBack);
+    FrameLine(box, 3, kTeeDown, kTeeDown);
+  }
   SidesAndInside(box);
   FrameLine(box, box.count + 4, kBottomLeft, kBottomRight);
   DrawPulldownItems();
-#if PULLDOWN_EDITION == PULLDOWN_FULL
-  if (PulldownShadow) {
-    Back(kBlack);
-    ShadowBlanks(box);
-    Back(MenuBack);
+  if constexpr (kFull) {
+    if (PulldownShadow) {
+      Back(kBlack);
+      ShadowBlanks(box);
+      Back(MenuBack);
+    }
   }
-#endif
   ShowPointer();
 }
 
@@ -113,24 +112,24 @@ void ClosePulldown() {
   const Box box = CurrentBox();
   console::SetFocus(box.column, 2);  // the title stays highlighted
   HidePointer();
-#if PULLDOWN_EDITION == PULLDOWN_FULL
-  Fore(FrameColor);
-  Back(DeskBack);
-  BlankRows(box, 3, box.count + 4);
-  if (PulldownShadow) {
-    ShadowBlanks(box);
+  if constexpr (kFull) {
+    Fore(FrameColor);
+    Back(DeskBack);
+    BlankRows(box, 3, box.count + 4);
+    if (PulldownShadow) {
+      ShadowBlanks(box);
+      Back(MenuBack);
+    }
+  } else {
+    Fore(BarFore);
+    Back(MenuBack);
+    for (int column = box.column - 1; column <= box.column + box.width; ++column) {
+      PutAt(column, 3, kHorizontal);
+    }
+    Back(kBlack);
+    BlankRows(box, 4, box.count + 4);
     Back(MenuBack);
   }
-#else
-  Fore(BarFore);
-  Back(MenuBack);
-  for (int column = box.column - 1; column <= box.column + box.width; ++column) {
-    PutAt(column, 3, kHorizontal);
-  }
-  Back(kBlack);
-  BlankRows(box, 4, box.count + 4);
-  Back(MenuBack);
-#endif
   ShowPointer();
 }
 

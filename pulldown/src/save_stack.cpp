@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "edition_names.h"
 #include "pulldown/console/console.h"
 #include "pulldown/operations.h"
 
@@ -18,26 +19,26 @@ std::uint8_t* Slot(int slot) {
 }  // namespace
 
 void SaveScreen() {
-#if PULLDOWN_EDITION == PULLDOWN_BASIC
-  ChooseVideoBuffer();
-  std::memcpy(Slot(1), ScreenPtr.cells, kScreenImageBytes);
-#else
-  SaveLevel = static_cast<Integer>(SaveLevel + 1);
-  if (SaveLevel > kSaveSlots) SaveLevel = kSaveSlots;
-  ChooseVideoBuffer();
-  std::memcpy(Slot(SaveLevel), ScreenPtr.cells, kScreenImageBytes);
-#endif
+  if constexpr (kBasic) {
+    ChooseVideoBuffer();
+    std::memcpy(Slot(1), ScreenPtr.cells, kScreenImageBytes);
+  } else {
+    SaveLevel = static_cast<Integer>(SaveLevel + 1);
+    if (SaveLevel > kSaveSlots) SaveLevel = kSaveSlots;
+    ChooseVideoBuffer();
+    std::memcpy(Slot(SaveLevel), ScreenPtr.cells, kScreenImageBytes);
+  }
 }
 
 // Restoring with nothing saved changes nothing: no slot holds a screen then.
 void RestoreScreen() {
-#if PULLDOWN_EDITION == PULLDOWN_BASIC
-  if (ScreenPtr.cells != nullptr) std::memcpy(ScreenPtr.cells, Slot(1), kScreenImageBytes);
-#else
-  if (SaveLevel > 0) std::memcpy(ScreenPtr.cells, Slot(SaveLevel), kScreenImageBytes);
-  SaveLevel = static_cast<Integer>(SaveLevel - 1);
-  if (SaveLevel < 0) SaveLevel = 0;
-#endif
+  if constexpr (kBasic) {
+    if (ScreenPtr.cells != nullptr) std::memcpy(ScreenPtr.cells, Slot(1), kScreenImageBytes);
+  } else {
+    if (SaveLevel > 0) std::memcpy(ScreenPtr.cells, Slot(SaveLevel), kScreenImageBytes);
+    SaveLevel = static_cast<Integer>(SaveLevel - 1);
+    if (SaveLevel < 0) SaveLevel = 0;
+  }
 }
 
 }  // namespace pulldown
