@@ -5,6 +5,9 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(PULLDOWN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Pulldown)
+# The terminal library the console links is PULLDOWN_TERMINFO_MODULE, a pkg-config name:
+# PulldownConfig.cmake finds it by that name, pulldown-console.pc requires it privately (the
+# libraries are static, so a program links with `pkg-config --static --libs`).
 
 # A generic name like libconsole.a would clash in a shared prefix.
 set_target_properties(console PROPERTIES OUTPUT_NAME pulldown_console EXPORT_NAME console)
@@ -46,18 +49,6 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/PulldownConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/PulldownConfigVersion.cmake
         DESTINATION ${PULLDOWN_CMAKE_DIR})
 
-# The libraries are static, so pulldown-console.pc names the terminal library in Libs, not
-# only in Libs.private: `pkg-config --libs pulldown-full` alone must be enough to link.
-find_package(PkgConfig QUIET)
-if(PKG_CONFIG_FOUND)
-  pkg_check_modules(PULLDOWN_PC_NCURSESW QUIET ncursesw)
-endif()
-if(PULLDOWN_PC_NCURSESW_FOUND)
-  list(JOIN PULLDOWN_PC_NCURSESW_LDFLAGS " " PULLDOWN_PC_TERMINAL_LIBS)
-else()
-  set(PULLDOWN_PC_TERMINAL_LIBS "-lncursesw")
-endif()
-
 # Relocatable: the prefix is found from where the .pc file lies.
 if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
   set(PULLDOWN_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
@@ -75,7 +66,8 @@ else()
 endif()
 
 function(pulldown_pkg_config name)
-  cmake_parse_arguments(PC "" "DESCRIPTION;LIBRARY;CFLAGS;REQUIRES;CONFLICTS;EXTRA_LIBS" "" ${ARGN})
+  cmake_parse_arguments(PC "" "DESCRIPTION;LIBRARY;CFLAGS;REQUIRES;REQUIRES_PRIVATE;CONFLICTS" ""
+                        ${ARGN})
   configure_file(${PROJECT_SOURCE_DIR}/cmake/pulldown.pc.in
                  ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc
@@ -84,7 +76,7 @@ endfunction()
 
 pulldown_pkg_config(pulldown-console
   DESCRIPTION "Pulldown's text console (terminal and headless)"
-  LIBRARY pulldown_console EXTRA_LIBS "${PULLDOWN_PC_TERMINAL_LIBS}")
+  LIBRARY pulldown_console REQUIRES_PRIVATE ${PULLDOWN_TERMINFO_MODULE})
 pulldown_pkg_config(pulldown-testing
   DESCRIPTION "Headless sessions and golden screens for testing Pulldown programs"
   LIBRARY pulldown_testing REQUIRES pulldown-console)

@@ -36,6 +36,27 @@ TEST(Notes, NewSaysSoBelowTheMenu) {
   EXPECT_EQ(TextAt(session.Screen(), 3, 12, 28), "A new note would start here.");
 }
 
+// Each step from the start: the keys typed, then a text the screen shows.
+TEST(Notes, OpenShowsTheChosenNoteInAWindowUntilEnter) {
+  const struct {
+    std::string_view keys;
+    int column, row;
+    std::string text;
+  } steps[] = {
+      {"fo", 20, 7, "2 Letters"},    // the pop-up lists the notes
+      {"fo2", 27, 10, "Letters"},    // the window shows the one chosen
+      {"fo2\r", 27, 10, "       "},  // Enter closes it and gives the screen back
+  };
+  for (const auto& step : steps) {
+    ProgramSession session;
+    session.Script().Text(step.keys);
+    ASSERT_EQ(session.Run(RunNotes).kind, Kind::WaitingForInput) << step.keys;
+    EXPECT_EQ(TextAt(session.Screen(), step.column, step.row, static_cast<int>(step.text.size())),
+              step.text)
+        << step.keys;
+  }
+}
+
 TEST(Notes, ClickingHelpChoosesIt) {
   ProgramSession session;
   session.Script().SetMouseInstalled(true);
