@@ -120,8 +120,17 @@ std::size_t InputDecoder::DecodeEscape(std::string_view bytes, std::vector<Termi
     const std::string_view inner = bytes.substr(1);
     if (inner.size() < 2) return 0;
     if (inner[1] == '[' || inner[1] == 'O') {
+      if (inner.size() < 3) return 0;
+      // Before a mouse report, or a sequence that is no key, Esc is the Esc key itself.
+      if (inner[1] == '[' && (inner[2] == 'M' || inner[2] == '<')) {
+        out.emplace_back(KeyEvent{false, keys::kEsc});
+        return 1;
+      }
+      const std::size_t before = out.size();
       const std::size_t used = DecodeControlSequence(inner, kAltModifier, out);
-      return used == 0 ? 0 : used + 1;
+      if (used == 0) return 0;
+      if (out.size() == before) out.emplace_back(KeyEvent{false, keys::kEsc});
+      return used + 1;
     }
     out.emplace_back(KeyEvent{false, keys::kEsc});
     return 1;
@@ -184,9 +193,9 @@ std::size_t InputDecoder::DecodeControlSequence(std::string_view bytes, unsigned
   const unsigned char final = Byte(bytes, end);
   if (!IsFinal(final) && final != '$') {
     // Cut short by a control character or a non-ASCII byte: the sequence is dropped and that
-    // byte decoded by itself. Esc O alone is Alt+O.
-    if (ss3 && end == 2 && modifiers == 0) {
-      Emit(MapAltCharacter(U'O'), out);
+    // byte decoded by itself. Esc [ or Esc O alone is Alt with that character.
+    if (end == 2 && modifiers == 0) {
+      Emit(MapAltCharacter(static_cast<unsigned char>(bytes[1])), out);
       return 2;
     }
     return end;

@@ -136,6 +136,9 @@ std::vector<Case> KeyCases() {
       {"\x1b\x1b[A", {Extended(152)}},
       {"\x1b\x1bOD", {Extended(155)}},
       {"\x1b\x01", {Key(27), Key(1)}},
+      {"\x1b\x1b[<0;10;5M", {Key(27), Mouse(MouseReport::Kind::Press, 10, 5, 1)}},
+      {"\x1b\x1b[M !!", {Key(27), Mouse(MouseReport::Kind::Press, 1, 1, 1)}},
+      {"\x1b\x1b[200~", {Key(27)}},
       {"\x1b\xc3\xa9", {Key(27), Key(130)}},
       // Modifiers, xterm style: Shift gives the key itself, Ctrl and Alt the PC's own codes.
       {"\x1b[1;2A", {Extended(72)}},
@@ -205,6 +208,7 @@ std::vector<Case> KeyCases() {
       {"\x1b[1;5\r", {Key(13)}},
       {"\x1b[12\x1b[B", {Extended(80)}},
       {"\x1bO\x01", {Extended(24), Key(1)}},
+      {"\x1b[\r", {Extended(26), Key(13)}},
       // Invalid UTF-8 and C1 bytes are dropped, the rest kept.
       {"\xff", {}},
       {"\x9b"
