@@ -63,84 +63,101 @@ void RepeatingPopup() {
   } while (!ReturnChosen);
 }
 
+// What the entries of each title do.
+void ActOnEdit() {
+  switch (SubChoice) {
+    case 1:
+      BuildPopup1();
+      ShowPopup(1);
+      ShowResult(kBlack, kGreen, kWhite, kWhite);
+      Release(PopupLists[1]);
+      break;
+    case 2:
+      RepeatingPopup();
+      break;
+    case 3:
+      BuildPopup3();
+      ShowPopup(3);
+      ShowResult(kBlack, kRed, kWhite, kWhite);
+      Release(PopupLists[3]);
+      break;
+  }
+}
+
+void ActOnDisk() {
+  switch (SubChoice) {
+    case 1:
+      BuildPopup4();
+      ShowPopup(4);
+      ShowResult(kBlack, kGreen, kWhite, kWhite);
+      Release(PopupLists[4]);
+      break;
+    case 2:
+      BuildPopup5();
+      ShowPopup(5);
+      ShowResult(kBlack, kCyan, kWhite, kWhite);
+      Release(PopupLists[5]);
+      break;
+    case 3:
+      QuitRequested = true;
+      if (MousePresent()) HideMouse();
+      break;
+  }
+}
+
+void ActOnGraph() {
+  switch (SubChoice) {
+    case 1:
+      BuildPopup1();
+      ShowPopup(1);
+      ShowResult(kWhite, kRed, kBlack, kWhite);
+      Release(PopupLists[1]);
+      break;
+    case 2:
+      BuildPopup1();
+      ShowPopup(1);
+      ShowResult(kBlue, kLightGrey, kRed, kRed);
+      Release(PopupLists[1]);
+      break;
+    case 3:
+      BuildPopup3();
+      ShowPopup(3);
+      ShowResult(kBlack, kGreen, kWhite, kBlack);
+      Release(PopupLists[3]);
+      break;
+  }
+}
+
+void ActOnPortfolio() {
+  switch (SubChoice) {
+    case 1:
+      BuildPopup4();
+      ShowPopup(4);
+      ShowResult(kWhite, kCyan, kBlue, kBlack);
+      Release(PopupLists[4]);
+      break;
+    case 2:
+      BuildPopup5();
+      ShowPopup(5);
+      ShowResult(kRed, kLightGrey, kBlue, kBlue);
+      Release(PopupLists[5]);
+      break;
+  }
+}
+
 void ActOnChoice() {
   switch (CurMenu) {
     case 1:
-      switch (SubChoice) {
-        case 1:
-          BuildPopup1();
-          ShowPopup(1);
-          ShowResult(kBlack, kGreen, kWhite, kWhite);
-          Release(PopupLists[1]);
-          break;
-        case 2:
-          RepeatingPopup();
-          break;
-        case 3:
-          BuildPopup3();
-          ShowPopup(3);
-          ShowResult(kBlack, kRed, kWhite, kWhite);
-          Release(PopupLists[3]);
-          break;
-      }
+      ActOnEdit();
       break;
     case 2:
-      switch (SubChoice) {
-        case 1:
-          BuildPopup4();
-          ShowPopup(4);
-          ShowResult(kBlack, kGreen, kWhite, kWhite);
-          Release(PopupLists[4]);
-          break;
-        case 2:
-          BuildPopup5();
-          ShowPopup(5);
-          ShowResult(kBlack, kCyan, kWhite, kWhite);
-          Release(PopupLists[5]);
-          break;
-        case 3:
-          QuitRequested = true;
-          if (MousePresent()) HideMouse();
-          break;
-      }
+      ActOnDisk();
       break;
     case 3:
-      switch (SubChoice) {
-        case 1:
-          BuildPopup1();
-          ShowPopup(1);
-          ShowResult(kWhite, kRed, kBlack, kWhite);
-          Release(PopupLists[1]);
-          break;
-        case 2:
-          BuildPopup1();
-          ShowPopup(1);
-          ShowResult(kBlue, kLightGrey, kRed, kRed);
-          Release(PopupLists[1]);
-          break;
-        case 3:
-          BuildPopup3();
-          ShowPopup(3);
-          ShowResult(kBlack, kGreen, kWhite, kBlack);
-          Release(PopupLists[3]);
-          break;
-      }
+      ActOnGraph();
       break;
     case 4:
-      switch (SubChoice) {
-        case 1:
-          BuildPopup4();
-          ShowPopup(4);
-          ShowResult(kWhite, kCyan, kBlue, kBlack);
-          Release(PopupLists[4]);
-          break;
-        case 2:
-          BuildPopup5();
-          ShowPopup(5);
-          ShowResult(kRed, kLightGrey, kBlue, kBlue);
-          Release(PopupLists[5]);
-          break;
-      }
+      ActOnPortfolio();
       break;
   }
 }

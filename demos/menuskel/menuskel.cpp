@@ -141,56 +141,73 @@ void RepeatingPopup() {
   } while (!ReturnChosen);
 }
 
+// What the entries of each title do.
+void ActOnEdit() {
+  switch (SubChoice) {
+    case 1:
+      SaveAndRestoreDemonstration();
+      break;
+    case 2:
+      RepeatingPopup();
+      break;
+    case 3:
+      LayoutA();
+      break;
+  }
+}
+
+void ActOnDisk() {
+  switch (SubChoice) {
+    case 1:
+      BuildPopup4();
+      ShowPopup(4);
+      LayoutB();
+      Release(PopupLists[4]);
+      break;
+    case 2:
+      BuildPopup5();
+      ShowPopup(5);
+      LayoutB();
+      Release(PopupLists[5]);
+      break;
+    case 3:
+      QuitRequested = true;
+      break;
+  }
+}
+
+void ActOnGraph() {
+  switch (SubChoice) {
+    case 1:
+    case 2:
+    case 3:
+      LayoutA();
+      break;
+  }
+}
+
+void ActOnPortfolio() {
+  switch (SubChoice) {
+    case 1:
+    case 2:
+      LayoutA();
+      break;
+  }
+}
+
 void ActOnChoice() {
   switch (CurMenu) {
     case 1:
-      switch (SubChoice) {
-        case 1:
-          SaveAndRestoreDemonstration();
-          break;
-        case 2:
-          RepeatingPopup();
-          break;
-        case 3:
-          LayoutA();
-          break;
-      }
+      ActOnEdit();
       break;
     case 2:
-      switch (SubChoice) {
-        case 1:
-          BuildPopup4();
-          ShowPopup(4);
-          LayoutB();
-          Release(PopupLists[4]);
-          break;
-        case 2:
-          BuildPopup5();
-          ShowPopup(5);
-          LayoutB();
-          Release(PopupLists[5]);
-          break;
-        case 3:
-          QuitRequested = true;
-          break;
-      }
+      ActOnDisk();
       break;
     case 3:
-      switch (SubChoice) {
-        case 1:
-        case 2:
-        case 3:
-          LayoutA();
-          break;
-      }
+      ActOnGraph();
       break;
     case 4:
-      switch (SubChoice) {
-        case 1:
-        case 2:
-          LayoutA();
-          break;
-      }
+      ActOnPortfolio();
       break;
   }
 }

@@ -84,6 +84,37 @@ int BannerStart(Character align, int length) {
   WriteTitleWithBlanks();
 }
 
+// A monochrome display gets its own colours in every edition, and the basic edition its
+// built-in ones in place of the program's.
+void ChooseColours() {
+  if (!IsColorDisplay()) {
+    Fore(kWhite);
+    Back(kBlack);
+    StoreMonochromeColours();
+    CursorOff();
+  } else if constexpr (kBasic) {
+    StoreBuiltInColours();
+  }
+}
+
+// The bar's row in the menu colours: a plain row in the full edition, else a frame.
+void DrawBarBackground() {
+  if constexpr (kFull) {
+    Fore(BarFore);
+    Back(MenuBack);
+    At(1, 2);
+    PutRepeated(' ', 80);
+  } else {
+    DrawBarFrame();
+  }
+}
+
+void DrawTitles() {
+  HighlightTitle(FullTitle(1), TitleColumns[1]);
+  const int titles = TitleCount();
+  for (int i = 2; i <= titles; ++i) DrawTitleNormally(i);
+}
+
 }  // namespace
 
 namespace detail {
@@ -134,32 +165,12 @@ void DrawBanner();  // the full edition's only
 }  // namespace detail
 
 void DrawMenuBar() {
-  if (!IsColorDisplay()) {
-    Fore(kWhite);
-    Back(kBlack);
-    StoreMonochromeColours();
-    CursorOff();
-  } else if constexpr (kBasic) {
-    StoreBuiltInColours();
-  }
-
+  ChooseColours();
   Back(kBlack);
   console::ClearWindow();
   if constexpr (!kBasic) console::DirectOutput(true);
-
-  if constexpr (kFull) {
-    Fore(BarFore);
-    Back(MenuBack);
-    At(1, 2);
-    PutRepeated(' ', 80);
-  } else {
-    DrawBarFrame();
-  }
-
-  HighlightTitle(FullTitle(1), TitleColumns[1]);
-  const int titles = TitleCount();
-  for (int i = 2; i <= titles; ++i) DrawTitleNormally(i);
-
+  DrawBarBackground();
+  DrawTitles();
   if constexpr (kFull) {
     DrawBanner();
     Fore(FrameColor);
