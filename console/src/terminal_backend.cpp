@@ -153,6 +153,12 @@ bool TerminalBackend::ReadCapabilities(std::string& error) {
             "' cannot place the cursor (set TERM to the name of your terminal)";
     return false;
   }
+  if (!TakesAnsiCursorAddressing(*terminfo_)) {
+    const char* term = std::getenv("TERM");
+    error = "the terminal type '" + std::string(term != nullptr ? term : "") +
+            "' does not take ANSI cursor addressing (set TERM to the name of your terminal)";
+    return false;
+  }
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   textMode_ = ReadTextMode(*terminfo_);
   const auto [columns, rows] = TerminalSize();

@@ -1,6 +1,9 @@
 #include "terminal_startup.h"
 
 #include <cstdlib>
+#include <string_view>
+
+#include "colour_choice.h"
 
 namespace pulldown::console {
 
@@ -10,11 +13,21 @@ int ReadTextMode(const Terminfo& terminfo) {
   return noColour != nullptr && noColour[0] != '\0' ? 2 : 3;
 }
 
+bool TakesAnsiCursorAddressing(const Terminfo& terminfo) {
+  return terminfo.WithParameters("cup", 3, 8) == "\x1b[4;9H";
+}
+
 TerminalProfile ReadProfile(const Terminfo& terminfo, int textMode, bool utf8) {
+  const auto environment = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string_view(value != nullptr ? value : "");
+  };
   TerminalProfile profile;
-  profile.colours = textMode != 3                     ? TerminalProfile::Colours::None
-                    : terminfo.Number("colors") >= 16 ? TerminalProfile::Colours::Sixteen
-                                                      : TerminalProfile::Colours::Eight;
+  profile.colours =
+      textMode != 3
+          ? TerminalProfile::Colours::None
+          : ChooseColours({terminfo.Number("colors"), terminfo.Flag("RGB") || terminfo.Flag("Tc"),
+                           environment("COLORTERM"), environment("PULLDOWN_PALETTE")});
   profile.lineDrawingOn = terminfo.String("smacs");
   profile.lineDrawingOff = terminfo.String("rmacs");
   profile.glyphs =
@@ -97,9 +110,11 @@ TerminalSequences ReadSequences(const Terminfo& terminfo, MouseReports mouse) {
   sequences.reset = terminfo.String("sgr0");
   if (sequences.reset.empty()) sequences.reset = "\x1b[m";
   sequences.reset += terminfo.String("rmacs") + mouseOff + terminfo.WithParameter("Ss", 0) +
-                     terminfo.String("cnorm") + terminfo.String("rmkx");
+                     terminfo.String("rmkx");
   // Without an alternate screen, the shell goes on below what the program left.
   sequences.reset += leaveScreen.empty() ? "\x1b[999;1H\r\n" : leaveScreen;
+  // Shown only once back on the main screen: some terminals keep the visibility per screen.
+  sequences.reset += terminfo.String("cnorm");
   return sequences;
 }
 

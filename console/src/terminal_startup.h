@@ -16,6 +16,8 @@ namespace pulldown::console {
 // The text mode the program sees: 7 on a monochrome terminal, 2 when NO_COLOR asks for none,
 // 3 otherwise.
 int ReadTextMode(const Terminfo& terminfo);
+// Whether cursor addressing is the ECMA-48 form, which the frame writer's moves assume.
+bool TakesAnsiCursorAddressing(const Terminfo& terminfo);
 // What the frame writer needs to know of the terminal.
 TerminalProfile ReadProfile(const Terminfo& terminfo, int textMode, bool utf8);
 // The sequences the terminal's keys send, by its entry.

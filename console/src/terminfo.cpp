@@ -63,4 +63,11 @@ std::string Terminfo::WithParameter(const char* name, int value) const {
   return result == nullptr ? std::string() : std::string(result);
 }
 
+std::string Terminfo::WithParameters(const char* name, int first, int second) const {
+  const std::string capability = String(name);
+  if (capability.empty()) return {};
+  const char* result = tiparm(capability.c_str(), first, second);
+  return result == nullptr ? std::string() : std::string(result);
+}
+
 }  // namespace pulldown::console

@@ -22,6 +22,7 @@ class Terminfo {
   bool Flag(const char* name) const;
   // A string capability with one parameter filled in; empty when the terminal lacks it.
   std::string WithParameter(const char* name, int value) const;
+  std::string WithParameters(const char* name, int first, int second) const;
 
  private:
   explicit Terminfo(void* description) : description_(description) {}

@@ -35,7 +35,7 @@ using Clock = std::chrono::steady_clock;
 
 bool Replaced(std::string_view entry) {
   static constexpr std::string_view kReplaced[] = {
-      "TERM=", "LANG=", "NO_COLOR=", "COLUMNS=", "LINES="};
+      "TERM=", "LANG=", "NO_COLOR=", "COLORTERM=", "PULLDOWN_PALETTE=", "COLUMNS=", "LINES="};
   if (entry.starts_with("LC_")) return true;
   for (std::string_view name : kReplaced)
     if (entry.starts_with(name)) return true;
@@ -433,6 +433,20 @@ Rgb PtyTerminal::ForegroundRgb(int column, int row) const {
 Rgb PtyTerminal::BackgroundRgb(int column, int row) const {
   const auto cell = emulator_->Cell(column, row);
   return cell ? emulator_->ToRgb(cell->bg) : Rgb{};
+}
+
+int PtyTerminal::ForegroundIndex(int column, int row) const {
+  const auto cell = emulator_->Cell(column, row);
+  if (!cell || VTERM_COLOR_IS_DEFAULT_FG(&cell->fg) || !VTERM_COLOR_IS_INDEXED(&cell->fg))
+    return -1;
+  return cell->fg.indexed.idx;
+}
+
+int PtyTerminal::BackgroundIndex(int column, int row) const {
+  const auto cell = emulator_->Cell(column, row);
+  if (!cell || VTERM_COLOR_IS_DEFAULT_BG(&cell->bg) || !VTERM_COLOR_IS_INDEXED(&cell->bg))
+    return -1;
+  return cell->bg.indexed.idx;
 }
 
 std::uint8_t PtyTerminal::Attribute(int column, int row) const {

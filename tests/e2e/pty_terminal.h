@@ -41,8 +41,9 @@ struct TerminalOptions {
   int rows = 25;
   std::vector<std::string> arguments;  // after the program's name
   // Applied over the base environment: the test's own environment without TERM, LANG, LC_*,
-  // NO_COLOR, COLUMNS and LINES, plus TERM=xterm-256color and LANG=C.UTF-8. A value sets the
-  // variable, std::nullopt removes it.
+  // NO_COLOR, COLORTERM,
+  // PULLDOWN_PALETTE, COLUMNS and LINES, plus TERM=xterm-256color and LANG=C.UTF-8. A value sets
+  // the variable, std::nullopt removes it.
   std::vector<std::pair<std::string, std::optional<std::string>>> environment;
   std::string workingDirectory;  // empty: the test's own
 };
@@ -144,6 +145,10 @@ class PtyTerminal {
   // The colours the terminal shows in a cell, the default ones as the emulator's own.
   Rgb ForegroundRgb(int column, int row) const;
   Rgb BackgroundRgb(int column, int row) const;
+  // The palette index a cell's colour was given by, or -1 (the default colour, or RGB). Take
+  // the index rather than libvterm's RGB for colours 16 to 255: its colour cube is not xterm's.
+  int ForegroundIndex(int column, int row) const;
+  int BackgroundIndex(int column, int row) const;
   CursorState Cursor() const;
   TerminalModes Modes() const;
 

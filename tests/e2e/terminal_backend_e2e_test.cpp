@@ -2,10 +2,13 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "pty_terminal.h"
 #include "pulldown/console/headless_backend.h"
@@ -252,6 +255,7 @@ TEST(TerminalBackendTest, TheTerminalIsGivenBackHoweverTheProgramEnds) {
       {"Abort", kProbe, "abort", key, {false, -1, SIGABRT, false}},
       {"Crash", kProbe, "segv", key, {false, -1, SIGSEGV, false}},
   };
+  std::string firstReset;
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);
     TerminalOptions options;
@@ -268,6 +272,15 @@ TEST(TerminalBackendTest, TheTerminalIsGivenBackHoweverTheProgramEnds) {
     const std::size_t left = output.rfind("\x1b[?1049l");
     EXPECT_NE(left, std::string::npos);
     EXPECT_NE(output.find("\x1b[?1002l"), std::string::npos);
+    // The reset starts with sgr0, which frames in a UTF-8 locale never send; it is the same
+    // on every way out (only a message may follow it), and shows the cursor only on the main
+    // screen.
+    const std::string tail = output.substr(std::min(output.find("\x1b(B\x1b[m"), output.size()));
+    if (firstReset.empty()) firstReset = tail;
+    const std::string reset = tail.substr(0, firstReset.size());
+    EXPECT_EQ(reset, firstReset);
+    EXPECT_EQ(tail.find('\x1b', reset.size()), std::string::npos) << tail;
+    EXPECT_GT(reset.rfind("\x1b[?25h"), reset.rfind("\x1b[?1049l")) << reset;
     if (std::string_view(c.name) == "EndProgram") {
       // The message comes after the terminal is given back, on the normal screen.
       const std::size_t message = output.find("Runtime error 203: out of memory");
@@ -335,6 +348,84 @@ TEST(TerminalBackendTest, AnEightColourTerminalShowsBrightTextAsBold) {
   EXPECT_EQ(sampler.terminal.Attribute(1, 1), 0x1F);
 }
 
+// How far a shown colour lies from the PC's, in the channel that differs most.
+int Distance(const Rgb& a, const Rgb& b) {
+  return std::max(
+      {std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
+}
+
+// A 256-colour palette entry as xterm (and most terminals since) shows it.
+Rgb XtermColour(int index) {
+  if (index >= 232) {
+    const auto grey = static_cast<std::uint8_t>(8 + 10 * (index - 232));
+    return {grey, grey, grey};
+  }
+  const auto level = [](int step) {
+    return static_cast<std::uint8_t>(step == 0 ? 0 : 55 + 40 * step);
+  };
+  const int cube = index - 16;
+  return {level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
+}
+
+TEST(TerminalBackendTest, TheColourPairsShowThePcPalette) {
+  enum class Shown { PaletteEntries, PcValues, TerminalsOwn };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+    Shown shown;
+  };
+  const Case cases[] = {
+      {"Indexed256", {}, Shown::PaletteEntries},
+      {"Truecolor", {{"COLORTERM", "truecolor"}}, Shown::PcValues},
+      {"TerminalPalette",
+       {{"COLORTERM", "truecolor"}, {"PULLDOWN_PALETTE", "terminal"}},
+       Shown::TerminalsOwn},
+  };
+  const auto& pc = pulldown::console::kPcPalette;
+  const auto& entries = pulldown::console::kPcPalette256;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalOptions options;
+    options.environment = c.environment;
+    Sampler sampler(options);
+    ASSERT_TRUE(sampler.ready);
+    PtyTerminal& terminal = sampler.terminal;
+    int wrong = 0;
+    for (int background = 0; background < 8; ++background) {
+      for (int foreground = 0; foreground < 16; ++foreground) {
+        const int column = 3 + foreground * 4, row = 13 + background;
+        const auto attribute = static_cast<std::uint8_t>(background << 4 | foreground);
+        bool right = terminal.Attribute(column, row) == attribute;
+        switch (c.shown) {
+          case Shown::PaletteEntries:
+            right = right &&
+                    terminal.ForegroundIndex(column, row) ==
+                        entries[static_cast<std::size_t>(foreground)] &&
+                    (background == 0 || terminal.BackgroundIndex(column, row) ==
+                                            entries[static_cast<std::size_t>(background)]);
+            break;
+          case Shown::PcValues:
+            right =
+                right &&
+                terminal.ForegroundRgb(column, row) == pc[static_cast<std::size_t>(foreground)] &&
+                (background == 0 ||
+                 terminal.BackgroundRgb(column, row) == pc[static_cast<std::size_t>(background)]);
+            break;
+          case Shown::TerminalsOwn:
+            right = right && terminal.ForegroundIndex(column, row) <= 15 &&
+                    terminal.BackgroundIndex(column, row) <= 15;
+            break;
+        }
+        if (!right && ++wrong <= 5)
+          ADD_FAILURE() << "attribute " << int(attribute) << " at " << column << "," << row;
+      }
+    }
+  }
+  // The entries lie within a few steps of the PC's colours.
+  for (std::size_t colour = 0; colour < 16; ++colour)
+    EXPECT_LE(Distance(XtermColour(entries[colour]), pc[colour]), 10) << colour;
+}
+
 TEST(TerminalBackendTest, WithoutUtf8FramesAreLineDrawingCharacters) {
   Sampler sampler(WithEnvironment("LANG", "C"));
   ASSERT_TRUE(sampler.ready);
@@ -397,6 +488,7 @@ TEST(TerminalBackendTest, AnUnusableTerminalTypeIsNamedInOneLineWithStatusOne) {
   const std::pair<const char*, const char*> cases[] = {
       {"no-such-terminal", "cannot use the terminal type 'no-such-terminal'"},
       {"dumb", "the terminal type 'dumb' cannot place the cursor"},
+      {"vt52", "the terminal type 'vt52' does not take ANSI cursor addressing"},
   };
   for (const auto& [term, message] : cases) {
     PtyTerminal terminal(kSampler, WithEnvironment("TERM", term));
