@@ -58,7 +58,8 @@ class ProgramsInATerminal : public ::testing::TestWithParam<Program> {};
 TEST_P(ProgramsInATerminal, StartScreenEqualsTheHeadlessGoldenAndQuitEndsWithZero) {
   PtyTerminal terminal(GetParam().path);
   EXPECT_EQ(AwaitGolden(terminal, std::string(GetParam().name) + "_start"), "");
-  EXPECT_FALSE(terminal.Cursor().visible);
+  // The frame may reach the terminal in more than one read: its last bytes hide the cursor.
+  EXPECT_TRUE(terminal.WaitUntil([&] { return !terminal.Cursor().visible; }));
   ExpectQuitGivesTheTerminalBack(terminal);
 }
 
