@@ -165,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(EveryEntry, Menudemo2Dispatch,
                                            DispatchRow{"gg", "@@\r", 3, 2, 4, 1, 7, 4, 4},
                                            DispatchRow{"g##\r", "1", 3, 3, 1, 0, 2, 15, 0},
                                            DispatchRow{"<\r\r", "2", 4, 1, 2, 15, 3, 1, 0},
-                                           DispatchRow{"pp", "b", 4, 2, 2, 4, 7, 1, 1}));
+                                           DispatchRow{"pp", "b", 4, 2, 2, 4, 7, 1, 1}),
+                         NamedByChoice());
 
 TEST_F(Menudemo2Test, TheRepeatingPopupStandsAtColumn33AndReportsInWhiteOnCyan) {
   int mostHeld = 0;

@@ -193,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DispatchRow{"g#\r", "@\r", 3, 2, 5, 33, 13, 5, 15, 4, 14, 0, 2, 15, 15},
                       DispatchRow{"G@\r", "4", 3, 3, 4, 33, 13, 5, 0, 5, 0, 0, 3, 15, 15},
                       DispatchRow{"pe", "2", 4, 1, 2, 33, 13, 5, 15, 2, 0, 1, 7, 1, 14},
-                      DispatchRow{"<\r#\r", "E", 4, 2, 5, 33, 13, 5, 1, 7, 1, 15, 4, 0, 15}));
+                      DispatchRow{"<\r#\r", "E", 4, 2, 5, 33, 13, 5, 1, 7, 1, 15, 4, 0, 15}),
+    NamedByChoice());
 
 TEST_F(MenudemoTest, ListsOfSevenShowFiveAndSixAndSevenChooseNothing) {
   Type(Script(), "e367");

@@ -112,7 +112,8 @@ TEST_P(MenuskelLayoutA, TellsTheChoiceWaitsForEnterAndClearsItsRows) {
 INSTANTIATE_TEST_SUITE_P(EveryLayoutAEntry, MenuskelLayoutA,
                          ::testing::Values(LayoutARow{"e3", 1, 3}, LayoutARow{"gp", 3, 1},
                                            LayoutARow{"g#\r", 3, 2}, LayoutARow{"GC", 3, 3},
-                                           LayoutARow{"pe", 4, 1}, LayoutARow{"<\r#\r", 4, 2}));
+                                           LayoutARow{"pe", 4, 1}, LayoutARow{"<\r#\r", 4, 2}),
+                         NamedByChoice());
 
 struct LayoutBRow {
   const char* keys;
@@ -154,7 +155,8 @@ TEST_P(MenuskelLayoutB, PopupThenTheChoiceAndThePopupEntry) {
 
 INSTANTIATE_TEST_SUITE_P(BothLayoutBEntries, MenuskelLayoutB,
                          ::testing::Values(LayoutBRow{"da", "4", 2, 1, 4, "1 Menu Item 1"},
-                                           LayoutBRow{"d#\r", "@\r", 2, 2, 5, "A Menu Item 1"}));
+                                           LayoutBRow{"d#\r", "@\r", 2, 2, 5, "A Menu Item 1"}),
+                         NamedByChoice());
 
 TEST_F(MenuskelTest, SaveAndRestoreTakesThreeEnters) {
   // Keys other than Enter are read and ignored at every wait.

@@ -30,6 +30,14 @@ class WatchedBackend : public console::HeadlessBackend {
   }
 };
 
+// Names the cases of a table of choices by the title and entry they reach: Menu3Entry2.
+struct NamedByChoice {
+  template <typename Row>
+  std::string operator()(const ::testing::TestParamInfo<Row>& info) const {
+    return "Menu" + std::to_string(info.param.title) + "Entry" + std::to_string(info.param.entry);
+  }
+};
+
 inline int PopupListsHeld() {
   int held = 0;
   for (int slot = 1; slot <= kMaxTitles; ++slot) held += PopupLists[slot] != nullptr ? 1 : 0;
