@@ -17,6 +17,7 @@
 #include <string>
 
 #include "decoded_input.h"
+#include "failed_allocation.h"
 #include "frame_writer.h"
 #include "idle_backoff.h"
 #include "pulldown/console/console.h"
@@ -322,6 +323,10 @@ int RunOnTerminal(const std::function<int()>& body) {
                  ProgramName());
     return 1;
   }
+  struct NewHandler {
+    std::new_handler previous = EndOnFailedAllocation();
+    ~NewHandler() { std::set_new_handler(previous); }
+  } newHandler;
   TerminalBackend backend;
   std::string error;
   if (!backend.Start(error)) {

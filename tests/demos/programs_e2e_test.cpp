@@ -143,6 +143,39 @@ TEST(MenudemoInATerminal, TheDirectoryEntryListsAsTheHeadlessRunDoes) {
   ExpectQuitGivesTheTerminalBack(terminal);
 }
 
+TEST(MenudemoInATerminal, AFailedAllocationEndsWithTheReportAndExitCode203) {
+  struct Case {
+    const char* after;  // the allocation that fails is the first after this call
+    bool inTheListing;
+  };
+  const Case cases[] = {{"setupterm", false}, {"opendir", true}};
+  ScopedDirectory directory("menudemo_e2e_failing", kListedEntries);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after);
+    TerminalOptions options;
+    options.workingDirectory = directory.Path().string();
+    options.environment = {{"FAIL_ALLOCATION_AFTER", c.after}};
+    PtyTerminal terminal(MENUDEMO_FAILING_ALLOCATION_PATH, options);
+    if (c.inTheListing) {
+      ASSERT_EQ(AwaitGolden(terminal, "menudemo_start"), "");
+      terminal.Type("dd");
+      ASSERT_TRUE(terminal.WaitForText("Enter Mask  {Default = *.*}"));
+      terminal.Enter();
+    }
+    EXPECT_EQ(terminal.WaitForExit(), (ExitStatus{true, 203, 0, false}));
+    EXPECT_EQ(terminal.Modes(), TerminalModes{});
+    EXPECT_TRUE(e2e::SameLineSettings(terminal.LineSettings(), terminal.InitialLineSettings()));
+    const std::string& output = terminal.Output();
+    const std::size_t report = output.find("Runtime error 203: out of memory");
+    ASSERT_NE(report, std::string::npos);
+    // On the normal screen, after the terminal is given back.
+    if (c.inTheListing) {
+      EXPECT_GT(report, output.rfind("\x1b[?1049l"));
+    }
+    EXPECT_TRUE(terminal.ScreenContains("Runtime error 203: out of memory"));
+  }
+}
+
 TEST(Menudemo2InATerminal, AKeyboardChoiceAndAMouseChoice) {
   PtyTerminal terminal(MENUDEMO2_PATH);
   ASSERT_EQ(AwaitGolden(terminal, "menudemo2_start"), "");
