@@ -149,8 +149,8 @@ std::size_t InputDecoder::DecodeEscape(std::string_view bytes, std::vector<Termi
     out.emplace_back(*alt);
     return 2;
   }
-  // Esc then a character that makes no Alt key: both, as typed.
-  out.emplace_back(KeyEvent{false, keys::kEsc});
+  // Alt with a character the PC has no Alt key for: the character by itself, since an Esc
+  // before it would act on its own.
   return 1;
 }
 

@@ -135,11 +135,11 @@ std::vector<Case> KeyCases() {
       {"\x1b\x7f", {Extended(14)}},
       {"\x1b\x1b[A", {Extended(152)}},
       {"\x1b\x1bOD", {Extended(155)}},
-      {"\x1b\x01", {Key(27), Key(1)}},
+      {"\x1b\x01", {Key(1)}},
       {"\x1b\x1b[<0;10;5M", {Key(27), Mouse(MouseReport::Kind::Press, 10, 5, 1)}},
       {"\x1b\x1b[M !!", {Key(27), Mouse(MouseReport::Kind::Press, 1, 1, 1)}},
       {"\x1b\x1b[200~", {Key(27)}},
-      {"\x1b\xc3\xa9", {Key(27), Key(130)}},
+      {"\x1b\xc3\xa9", {Key(130)}},
       // Modifiers, xterm style: Shift gives the key itself, Ctrl and Alt the PC's own codes.
       {"\x1b[1;2A", {Extended(72)}},
       {"\x1b[1;5A", {Extended(141)}},
