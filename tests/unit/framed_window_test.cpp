@@ -73,7 +73,7 @@ class FramedWindowTest : public DeskTest {
 };
 
 TEST_F(FramedWindowTest, ResultWindowAsTheProgramsOpenIt) {
-  Open(15, 9, 65, 20, 15, 4, 0, 15, 'C', "Result");
+  Open(15, 9, 65, 20, kWhite, kRed, kBlack, kWhite, 'C', "Result");
   console::MoveCursor(5, 3);
   console::WriteText("Title 2, entry 3, pop-up entry 4");
   ExpectGolden("window_result_" + Edition());
@@ -93,7 +93,7 @@ TEST_F(FramedWindowTest, ResultWindowAsTheProgramsOpenIt) {
 }
 
 TEST_F(FramedWindowTest, MaskPromptAndListingWindows) {
-  Open(25, 10, 60, 12, 0, 3, 15, 0, 'c', "Enter Mask  {Default = *.*}");
+  Open(25, 10, 60, 12, kBlack, kCyan, kWhite, kBlack, 'c', "Enter Mask  {Default = *.*}");
   ExpectGolden("window_mask_prompt_" + Edition());
   ExpectFrame(25, 10, 60, 12, 0x3F);
   EXPECT_EQ(Row(9, 28, 56), " Enter Mask  {Default = *.*} ");
@@ -103,7 +103,7 @@ TEST_F(FramedWindowTest, MaskPromptAndListingWindows) {
   ExpectShadow(25, 10, 60, 12, kFull, 0x00);
   CloseWindow();
 
-  Open(10, 6, 70, 21, 1, 15, 0, 4, 'c', "Directory of *.*");
+  Open(10, 6, 70, 21, kBlue, kWhite, kBlack, kRed, 'c', "Directory of *.*");
   ExpectGolden("window_listing_" + Edition());
   ExpectFrame(10, 6, 70, 21, 0x70);  // background 15 is shown as 7
   EXPECT_EQ(Row(5, 31, 48), " Directory of *.* ");
@@ -114,12 +114,12 @@ TEST_F(FramedWindowTest, MaskPromptAndListingWindows) {
 
 TEST_F(FramedWindowTest, TitleOneCharacterTooLongIsLeftOut) {
   const std::string fits(47, 'T');  // X2 - X1 - 3
-  Open(15, 9, 65, 20, 15, 4, 0, 15, 'R', fits);
+  Open(15, 9, 65, 20, kWhite, kRed, kBlack, kWhite, 'R', fits);
   EXPECT_EQ(Row(8, 16, 64), " " + fits + " ");
   EXPECT_EQ(GlyphAt(65, 8), 196);  // the trailing blank is in X2 - 1
   CloseWindow();
 
-  Open(15, 9, 65, 20, 15, 4, 0, 15, 'R', fits + "T");
+  Open(15, 9, 65, 20, kWhite, kRed, kBlack, kWhite, 'R', fits + "T");
   ExpectGolden("window_title_too_long_" + Edition());
   EXPECT_TRUE(TopLineBare(15, 65, 8));
   ExpectShadow(15, 9, 65, 20, kFull, 0x00);  // no title, so the frame's colour stayed
@@ -159,8 +159,8 @@ TEST_F(FramedWindowTest, TitlePlacement) {
     SCOPED_TRACE(std::string(1, static_cast<char>(c.align)) + " '" + c.title + "' in " +
                  std::to_string(c.X1) + ".." + std::to_string(c.X2));
     PaintDesk();
-    Open(static_cast<Integer>(c.X1), 5, static_cast<Integer>(c.X2), 10, 7, 1, 11, 14, c.align,
-         c.title);
+    Open(static_cast<Integer>(c.X1), 5, static_cast<Integer>(c.X2), 10, kLightGrey, kBlue,
+         kLightCyan, kYellow, c.align, c.title);
     if (c.start == 0) {
       EXPECT_TRUE(TopLineBare(c.X1, c.X2, 4));
     } else {
@@ -177,7 +177,7 @@ TEST_F(FramedWindowTest, TitlePlacement) {
 TEST_F(FramedWindowTest, ConsoleStateOnOpenAndOnClose) {
   const std::string desk = Snapshot();
   const console::Screen& screen = Screen();
-  Open(15, 9, 65, 20, 15, 4, 0, 15, 'C', "Result");
+  Open(15, 9, 65, 20, kWhite, kRed, kBlack, kWhite, 'C', "Result");
   EXPECT_EQ(screen.Window(), (console::Rect{15, 9, 65, 20}));
   EXPECT_EQ(screen.CurrentAttribute(), 0x4F);
   EXPECT_EQ(screen.CursorColumn(), 15);
@@ -199,7 +199,8 @@ TEST_F(FramedWindowTest, ConsoleStateOnOpenAndOnClose) {
 TEST_F(FramedWindowTest, ShadowOnlyForShadowOneInTheFullEdition) {
   for (int shadow : {0, 1, 2, 255}) {
     SCOPED_TRACE(static_cast<int>(shadow));
-    Open(15, 9, 65, 20, 15, 4, 0, 15, 'C', "Result", static_cast<std::uint8_t>(shadow));
+    Open(15, 9, 65, 20, kWhite, kRed, kBlack, kWhite, 'C', "Result",
+         static_cast<std::uint8_t>(shadow));
     ExpectShadow(15, 9, 65, 20, kFull && shadow == 1, 0x0F);
     CloseWindow();
   }
@@ -207,10 +208,10 @@ TEST_F(FramedWindowTest, ShadowOnlyForShadowOneInTheFullEdition) {
 
 TEST_F(FramedWindowTest, NestedWindowsCloseInTurn) {
   const std::string desk = Snapshot();
-  Open(5, 4, 50, 15, 15, 1, 14, 15, 'L', "Outer");
+  Open(5, 4, 50, 15, kWhite, kBlue, kYellow, kWhite, 'L', "Outer");
   console::WriteText("outer text");
   const std::string outer = Snapshot();
-  Open(30, 10, 70, 20, 0, 7, 0, 4, 'r', "Inner");
+  Open(30, 10, 70, 20, kBlack, kLightGrey, kBlack, kRed, 'r', "Inner");
   console::WriteText("inner text");
   EXPECT_EQ(SaveLevel, 2);
   EXPECT_EQ(Row(10, 30, 39), "inner text");
@@ -235,7 +236,7 @@ TEST_F(FramedWindowTest, MonochromeWindowsAreWhiteOnBlackWithTheCursorHidden) {
     Script().SetTextMode(mode);
     CursorOn();
     PaintDesk();
-    Open(15, 9, 65, 20, 1, 4, 2, 3, 'C', "Result");
+    Open(15, 9, 65, 20, kBlue, kRed, kGreen, kCyan, 'C', "Result");
     for (int column = 14; column <= 66; ++column) {
       for (int row = 8; row <= 21; ++row) EXPECT_EQ(AttributeAt(column, row), 0x0F);
     }
@@ -251,7 +252,7 @@ TEST_F(FramedWindowTest, MonochromeWindowsAreWhiteOnBlackWithTheCursorHidden) {
 
 // The programs keep their windows on the screen; one that is not still writes only on it.
 TEST_F(FramedWindowTest, AWindowReachingOffTheScreenDrawsOnlyItsVisiblePart) {
-  Open(70, 20, 80, 25, 15, 4, 0, 15, 'L', "Edge");
+  Open(70, 20, 80, 25, kWhite, kRed, kBlack, kWhite, 'L', "Edge");
   EXPECT_EQ(GlyphAt(69, 19), 218);
   EXPECT_EQ(GlyphAt(69, 25), 179);
   EXPECT_EQ(Row(19, 70, 80), "\xC4 Edge \xC4\xC4\xC4\xC4");
@@ -261,7 +262,7 @@ TEST_F(FramedWindowTest, AWindowReachingOffTheScreenDrawsOnlyItsVisiblePart) {
   EXPECT_EQ(Screen().Window(), (console::Rect{70, 20, 80, 25}));
   CloseWindow();
 
-  Open(0, 0, 12, 3, 15, 4, 0, 15, 'L', "Corner");
+  Open(0, 0, 12, 3, kWhite, kRed, kBlack, kWhite, 'L', "Corner");
   EXPECT_EQ(GlyphAt(1, 1), ' ');  // inside: the frame's top-left is off the screen
   EXPECT_EQ(GlyphAt(13, 4), 217);
   EXPECT_EQ(Screen().Window(), (console::Rect{1, 1, 12, 3}));

@@ -20,8 +20,9 @@ using console::keys::kUp;
 // The pop-up the programs show most: entries at column 33 from row 12, 13 wide, 5 of a list
 // of 7 shown; frame columns 32 to 46, rows 11 to 17.
 constexpr int X = 33, Y = 12, W = 13, kShown = 5;
-constexpr int kHot = 12, kText = 7, kBarFore = 15, kMenuBack = 1, kDeskBack = 2;
-constexpr int kItemFore = 1, kBoxBack = 3, kFrameFore = 15;
+constexpr int kHot = kLightRed, kText = kLightGrey, kBarFore = kWhite, kMenuBack = kBlue,
+              kDeskBack = kGreen;
+constexpr int kItemFore = kBlue, kBoxBack = kCyan, kFrameFore = kWhite;
 
 class PopupMenuTest : public DeskTest {
  protected:
