@@ -130,6 +130,17 @@ void ClearFocus() {
   State().screen.ClearFocus();
 }
 
+FocusCell CurrentFocus() {
+  return {State().screen.FocusColumn(), State().screen.FocusRow()};
+}
+
+void RestoreFocus(FocusCell focus) {
+  Screen& screen = State().screen;
+  screen.ClearFocus();
+  if (focus.column != 0)
+    screen.SetFocus(focus.column - screen.Window().left + 1, focus.row - screen.Window().top + 1);
+}
+
 void DirectOutput(bool on) {
   State().screen.SetDirectOutput(on);
 }

@@ -30,7 +30,7 @@ void Choose(Integer entry) {
 
 void ErasePopup() {
   const int X = ThePopup.X, Y = ThePopup.Y, Width = ThePopup.Width, Count = ThePopup.Count;
-  console::ClearFocus();
+  console::RestoreFocus(ThePopup.FocusBefore);
   if constexpr (kFull) {
     HidePointer();
     Fore(TextFore);

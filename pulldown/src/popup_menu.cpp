@@ -75,7 +75,7 @@ void RunPopup(Integer X, Integer Y, Integer Width, Integer Count, Integer ItemFo
     Fore(BarFore);
     Back(MenuBack);
   }
-  ThePopup = {X, Y, Width, Count, ItemFore, BoxBack, List};
+  ThePopup = {X, Y, Width, Count, ItemFore, BoxBack, List, console::CurrentFocus()};
   HidePointer();
   DrawPopupFrame(X, Y, Width, Count);
   if constexpr (kFull) {

@@ -2,6 +2,7 @@
 
 // The pop-up that is open, shared by PopupMenu and its handlers.
 
+#include "pulldown/console/console.h"
 #include "pulldown/variables.h"
 
 namespace pulldown::detail {
@@ -11,6 +12,7 @@ struct OpenPopup {
   Integer Count = 0;  // kept within 1 to 10, so no entry beyond the record's ten is read
   Integer ItemFore = 0, BoxBack = 0;
   const PopupList* List = nullptr;
+  console::FocusCell FocusBefore;  // handed back when the pop-up is erased
 };
 
 inline OpenPopup ThePopup;

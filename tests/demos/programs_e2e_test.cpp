@@ -6,8 +6,11 @@
 #include <termios.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "pty_terminal.h"
 #include "pulldown_testing/screen_text.h"
@@ -126,6 +129,49 @@ TEST(MenudemoInATerminal, AMouseChoiceByPressAndDragAndAPressOnTheDeskDoesNothin
   terminal.Enter();
   ASSERT_TRUE(terminal.WaitUntil([&] { return !terminal.ScreenContains("Result"); }));
   ExpectQuitGivesTheTerminalBack(terminal);
+}
+
+// Screen readers follow the terminal's cursor: while the program's cursor is off, it rests on
+// the first cell of what has the focus, also on a terminal that cannot hide it.
+TEST(MenudemoInATerminal, TheCursorFollowsTheFocusThroughAKeyboardWalk) {
+  struct Step {
+    const char* what;
+    std::function<void(PtyTerminal&)> keys;
+    int column, row;
+    bool visible;  // the program's own cursor, for line input
+  };
+  const std::vector<Step> steps = {
+      {"start: the first title", [](PtyTerminal&) {}, 10, 2, false},
+      {"Disk opens", [](PtyTerminal& t) { t.Type("d"); }, 25, 4, false},
+      {"Down", [](PtyTerminal& t) { t.Down(); }, 25, 5, false},
+      {"Down", [](PtyTerminal& t) { t.Down(); }, 25, 6, false},
+      {"Right to the Graph box", [](PtyTerminal& t) { t.Right(); }, 42, 4, false},
+      {"Esc: back on the Graph title", [](PtyTerminal& t) { t.Esc(); }, 42, 2, false},
+      {"Edit opens", [](PtyTerminal& t) { t.Type("e"); }, 10, 4, false},
+      {"pop-up list 1", [](PtyTerminal& t) { t.Enter(); }, 33, 12, false},
+      {"a move in the pop-up", [](PtyTerminal& t) { t.Down(); }, 33, 13, false},
+      // The pop-up is gone; the cursor is the console's, after the result window's texts.
+      {"the result window", [](PtyTerminal& t) { t.Enter(); }, 15, 20, false},
+      {"back on the bar", [](PtyTerminal& t) { t.Enter(); }, 10, 2, false},
+      {"the mask prompt", [](PtyTerminal& t) { t.Type("d"), t.Enter(); }, 27, 11, true},
+      {"typing the mask", [](PtyTerminal& t) { t.Type("*.cpp"); }, 32, 11, true},
+  };
+  for (const char* term : {"xterm-256color", "xterm-color"}) {
+    SCOPED_TRACE(term);
+    TerminalOptions options;
+    options.environment = {{"TERM", term}};
+    PtyTerminal terminal(MENUDEMO_PATH, options);
+    ASSERT_TRUE(terminal.WaitForText("Portfolio"));
+    const bool canHide = std::string_view(term) != "xterm-color";
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      step.keys(terminal);
+      terminal.Settle();
+      EXPECT_EQ(terminal.Cursor().column, step.column);
+      EXPECT_EQ(terminal.Cursor().row, step.row);
+      EXPECT_EQ(terminal.Cursor().visible, step.visible || !canHide);
+    }
+  }
 }
 
 TEST(MenudemoInATerminal, TheDirectoryEntryListsAsTheHeadlessRunDoes) {

@@ -230,6 +230,21 @@ TEST_F(FramedWindowTest, NestedWindowsCloseInTurn) {
   EXPECT_EQ(SaveLevel, 0);
 }
 
+TEST_F(FramedWindowTest, AWindowTakesTheFocusAwayAndClosingHandsItBack) {
+  console::SetFocus(25, 2);  // a highlighted title
+  Open(5, 4, 50, 15, 15, 1, 14, 15, 'L', "Outer");
+  EXPECT_EQ(Screen().FocusColumn(), 0);
+  console::SetFocus(2, 3);  // an entry inside the window: screen column 6, row 6
+  Open(30, 10, 70, 20, 0, 7, 0, 4, 'r', "Inner");
+  EXPECT_EQ(Screen().FocusColumn(), 0);
+  CloseWindow();
+  EXPECT_EQ(Screen().FocusColumn(), 6);
+  EXPECT_EQ(Screen().FocusRow(), 6);
+  CloseWindow();
+  EXPECT_EQ(Screen().FocusColumn(), 25);
+  EXPECT_EQ(Screen().FocusRow(), 2);
+}
+
 TEST_F(FramedWindowTest, MonochromeWindowsAreWhiteOnBlackWithTheCursorHidden) {
   for (int mode : {7, 2}) {
     SCOPED_TRACE(mode);

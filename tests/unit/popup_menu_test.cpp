@@ -139,6 +139,7 @@ TEST_F(PopupMenuTest, KeysChooseAnEntry) {
         Script().Key(k.code);
     }
     PopChoice = 0;
+    console::SetFocus(5, 2);  // a title, say
     Popup();
     EXPECT_EQ(PopChoice, c.choice);
     EXPECT_EQ(PopupSelected, c.choice);
@@ -146,7 +147,8 @@ TEST_F(PopupMenuTest, KeysChooseAnEntry) {
     EXPECT_TRUE(Script().ScriptEmpty());
     EXPECT_EQ(LastKey, c.keys.back().extended ? 0 : c.keys.back().code);
     ExpectErased();
-    EXPECT_EQ(Screen().FocusColumn(), 0) << "the focus goes with the pop-up";
+    EXPECT_EQ(Screen().FocusColumn(), 5) << "the focus goes back to what had it before";
+    EXPECT_EQ(Screen().FocusRow(), 2);
   }
 }
 

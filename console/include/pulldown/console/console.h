@@ -77,6 +77,13 @@ void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine);
 // ClearFocus; the terminal's cursor rests there while the cursor is off.
 void SetFocus(int column, int row);
 void ClearFocus();
+// The focus in screen coordinates (column 0: none), to be handed back when what covered it
+// goes away.
+struct FocusCell {
+  int column = 0, row = 0;
+};
+FocusCell CurrentFocus();
+void RestoreFocus(FocusCell focus);
 // DirectOutput: whether writes may go straight to the cell buffer; the screen is the same.
 void DirectOutput(bool on);
 // CellBuffer: the 4000-byte cell buffer (character, then attribute, row by row). It lives as
