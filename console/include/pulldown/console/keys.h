@@ -2,8 +2,12 @@
 
 #include <cstdint>
 
+// The codes of the keys as ReadKeyCode gives them. An ordinary key is its code page 437 code;
+// an extended key is 0, then its PC scan code on the next read. Some scan codes equal ordinary
+// codes (kUp is 'H'), so a program tells them apart by the 0 before.
 namespace pulldown::console::keys {
 
+// Ordinary keys.
 inline constexpr std::uint8_t kBackspace = 8;
 inline constexpr std::uint8_t kTab = 9;
 inline constexpr std::uint8_t kEnter = 13;

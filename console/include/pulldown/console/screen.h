@@ -17,13 +17,16 @@ struct Rect {
 
 // The text screen as plain logic: the cell buffer in the saved-screen layout (character, then
 // attribute, row-major), the console window, the cursor and the current attribute, and every
-// write rule. It does no I/O; both backends present it.
+// write rule. It does no I/O; both backends present it. The console operations of console.h act
+// on one Screen and keep its rules (a rectangle off the screen is ignored, and so on).
 class Screen {
  public:
   Screen();
 
   std::uint8_t* Cells() { return cells_.data(); }
   const std::uint8_t* Cells() const { return cells_.data(); }
+  // The cell at (column, row) of the whole screen, 1..80 by 1..25; other positions are not
+  // checked.
   std::uint8_t Glyph(int column, int row) const { return cells_[Offset(column, row)]; }
   std::uint8_t Attribute(int column, int row) const { return cells_[Offset(column, row) + 1]; }
   static int Offset(int column, int row) { return (row - 1) * kColumns * 2 + (column - 1) * 2; }
@@ -34,6 +37,7 @@ class Screen {
   void SetBackground(std::uint8_t colour);
 
   const Rect& Window() const { return window_; }
+  // Ignores a rectangle not within the screen or with left > right or top > bottom.
   void SetWindow(int left, int top, int right, int bottom);
   void ClearWindow();
   void ClearToLineEnd();
@@ -41,7 +45,7 @@ class Screen {
   // Cursor position in screen coordinates.
   int CursorColumn() const { return cursorColumn_; }
   int CursorRow() const { return cursorRow_; }
-  void MoveCursor(int column, int row);  // window-relative
+  void MoveCursor(int column, int row);  // window-relative; ignored outside the window
 
   void WriteChar(std::uint8_t c);  // with the meaning of 7, 8, 10 and 13
   void PutGlyph(std::uint8_t c);   // every code drawn as its glyph
