@@ -48,6 +48,15 @@ bool IsHidden(std::string_view name) {
   return name.size() > 1 && name[0] == '.' && name != "..";
 }
 
+// The entry's type as the directory gives it, asking the file system only when it does not
+// say or the entry is a symbolic link.
+bool IsDirectory(const std::string& directory, const dirent& entry) {
+  if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return entry.d_type == DT_DIR;
+  struct stat info {};
+  const std::string path = directory + (directory.back() == '/' ? "" : "/") + entry.d_name;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace
 
 bool MaskMatches(std::string_view pattern, std::string_view name) {
@@ -60,7 +69,8 @@ bool MaskMatches(std::string_view pattern, std::string_view name) {
   return false;
 }
 
-void FirstMatch(std::string_view mask, std::uint8_t attributes, SearchState& state) {
+void FirstMatch(std::string_view mask, std::uint8_t attributes, SearchState& state,
+                std::size_t most) {
   state = SearchState{};
   const std::size_t slash = mask.rfind('/');
   std::string directory =
@@ -75,19 +85,28 @@ void FirstMatch(std::string_view mask, std::uint8_t attributes, SearchState& sta
     LastError() = kPathNotFound;
     return;
   }
-  std::vector<std::pair<std::string, std::uint8_t>> found;
-  while (dirent* entry = readdir(dir)) {
+  // The first `most` names in name order, selected while reading: a max-heap whose top is the
+  // last name kept, so the directory's size costs time but no memory.
+  std::vector<std::pair<std::string, std::uint8_t>> kept;
+  kept.reserve(most + 1);
+  for (dirent* entry; most > 0 && (entry = readdir(dir)) != nullptr;) {
     const std::string_view name = entry->d_name;
     if (IsHidden(name) || !MaskMatches(pattern, name)) continue;
-    struct stat info {};
-    const std::string path = directory + (directory.back() == '/' ? "" : "/") + std::string(name);
-    const bool isDirectory = stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (kept.size() == most && name >= kept.front().first) continue;
+    const bool isDirectory = IsDirectory(directory, *entry);
     if (isDirectory && (attributes & kDirectoryAttribute) == 0) continue;
-    found.emplace_back(std::string(name), isDirectory ? kDirectoryAttribute : 0);
+    kept.emplace_back(std::string(name), isDirectory ? kDirectoryAttribute : 0);
+    std::push_heap(kept.begin(), kept.end());
+    if (kept.size() > most) {
+      std::pop_heap(kept.begin(), kept.end());
+      kept.pop_back();
+    }
   }
   closedir(dir);
-  std::sort(found.begin(), found.end());
-  for (auto& [name, attribute] : found) {
+  std::sort_heap(kept.begin(), kept.end());
+  state.pending.reserve(kept.size());
+  state.pendingAttributes.reserve(kept.size());
+  for (auto& [name, attribute] : kept) {
     state.pending.push_back(std::move(name));
     state.pendingAttributes.push_back(attribute);
   }

@@ -14,19 +14,19 @@ using namespace detail;
 
 namespace {
 
-constexpr int kMaxNames = 100;
+constexpr std::size_t kMaxNames = 100;
 constexpr int kSlotColumns[] = {4, 25, 45};
 // Each slot keeps one blank before the next slot and before the frame (the inside is 61 wide).
 constexpr int kSlotWidths[] = {20, 19, 16};
 constexpr int kFirstRow = 2, kFullPageRow = 15, kPromptRow = 16;
 constexpr std::string_view kContinue = "Hit Return to continue";
 
-// The glyphs of the first names the search finds; the names past the hundredth are not read.
+// The glyphs of the first names in name order; the search keeps no more than these.
 std::vector<std::string> FindNames(std::string_view mask) {
   std::vector<std::string> names;
   console::SearchState search;
-  console::FirstMatch(Cp437ToUtf8(mask), console::kDirectoryAttribute, search);
-  while (console::SearchError() == 0 && static_cast<int>(names.size()) < kMaxNames) {
+  console::FirstMatch(Cp437ToUtf8(mask), console::kDirectoryAttribute, search, kMaxNames);
+  while (console::SearchError() == 0 && names.size() < kMaxNames) {
     names.push_back(NameGlyphs(search.name));
     console::NextMatch(search);
   }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,10 +30,11 @@ class DirectorySearchTest : public ::testing::Test {
   }
   ~DirectorySearchTest() override { fs::remove_all(root); }
 
-  std::vector<std::string> Search(const std::string& mask, std::uint8_t attributes) {
+  std::vector<std::string> Search(const std::string& mask, std::uint8_t attributes,
+                                  std::size_t most = kMostMatches) {
     std::vector<std::string> names;
     SearchState state;
-    FirstMatch(mask, attributes, state);
+    FirstMatch(mask, attributes, state, most);
     while (SearchError() == 0) {
       names.push_back(state.name);
       NextMatch(state);
@@ -84,6 +87,39 @@ TEST_F(DirectorySearchTest, MissingUnreadableOrMalformedEndsTheSearchWithAnError
     SearchState state;
     FirstMatch(mask, kDirectoryAttribute, state);
     EXPECT_NE(SearchError(), 0) << mask;
+  }
+}
+
+TEST_F(DirectorySearchTest, OnlyTheFirstNamesInNameOrderAreKeptWhateverTheDirectoryOrder) {
+  // Made in shuffled order, so the directory's own order is not name order; a subdirectory and
+  // a link to one among them.
+  std::vector<std::string> files, all;
+  for (int i = 0; i < 250; ++i) files.push_back("f" + std::to_string(1000 + i * 7 % 250));
+  std::shuffle(files.begin(), files.end(), std::mt19937(7));
+  const fs::path many = root / "many";
+  fs::create_directories(many / "f1005");
+  fs::create_directory_symlink(many / "f1005", many / "f1003");
+  for (const std::string& name : files) {
+    if (name != "f1005" && name != "f1003") std::ofstream(many / name) << "x";
+  }
+  std::sort(files.begin(), files.end());
+  const auto first = [&](std::size_t count, bool withDirectories) {
+    std::vector<std::string> names{".", ".."};
+    if (!withDirectories) names.clear();
+    for (const std::string& name : files)
+      if (withDirectories || (name != "f1005" && name != "f1003")) names.push_back(name);
+    names.resize(std::min(count, names.size()));
+    return names;
+  };
+  struct Case {
+    std::size_t most;
+    bool withDirectories;
+  };
+  for (const Case& c : {Case{0, true}, Case{1, true}, Case{100, true}, Case{100, false},
+                        Case{252, true}, Case{300, false}}) {
+    SCOPED_TRACE(std::to_string(c.most) + (c.withDirectories ? " with directories" : ""));
+    EXPECT_EQ(Search((many / "*").string(), c.withDirectories ? kDirectoryAttribute : 0, c.most),
+              first(c.most, c.withDirectories));
   }
 }
 

@@ -192,6 +192,28 @@ TEST_F(DirectoryViewerTest, PagesOfThirtyNineNames) {
   }
 }
 
+TEST_F(DirectoryViewerTest, ManyNamesListAsTheFirstHundredAloneDo) {
+  // 250 names made in shuffled order; beside them a directory of only the 98 first, which with
+  // . and .. are the hundred listed.
+  std::vector<int> order;
+  for (int i = 1; i <= 250; ++i) order.push_back(i * 7 % 250 + 1);
+  fs::create_directories("all");
+  for (int i : order) MakeFile(fs::path("all") / Numbered(i));
+  MakeNumbered(98, "first");
+  for (int enters = 0; enters < 3; ++enters) {
+    SCOPED_TRACE(enters);
+    std::string screens[2];
+    for (int which = 0; which < 2; ++which) {
+      Restart();
+      fs::current_path(root_ / (which == 0 ? "all" : "first"));
+      EXPECT_FALSE(Run("", std::vector<console::KeyEvent>(enters, Key(kEnter))));
+      screens[which] = ToGolden(Screen());
+      fs::current_path(root_);
+    }
+    EXPECT_EQ(DescribeDifference(screens[1], screens[0]), "");
+  }
+}
+
 TEST_F(DirectoryViewerTest, FortiethNameStandsAloneOnThePage) {
   MakeNumbered(40);
   EXPECT_FALSE(Run("*.txt", {Key(kEnter)}));
