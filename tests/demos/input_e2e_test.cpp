@@ -29,7 +29,8 @@ std::string ReadGolden(const std::string& name) {
 
 bool ShowsGolden(PtyTerminal& terminal, const std::string& name) {
   const std::string expected = ReadGolden(name);
-  return terminal.WaitUntil([&] { return terminal.Golden() == expected; }, Milliseconds(5000));
+  return terminal.WaitUntil([&] { return DescribeDifference(expected, terminal.Golden()).empty(); },
+                            Milliseconds(5000));
 }
 
 TEST(TooSmallTerminal, KeysTypedUnderTheSizeNoticeAreNotActedOnAndCtrlCStillEnds) {

@@ -36,7 +36,8 @@ std::string ReadGolden(const std::string& name) {
 std::string AwaitGolden(PtyTerminal& terminal, const std::string& name) {
   const std::string expected = ReadGolden(name);
   if (expected.empty()) return "no golden screen " + name;
-  terminal.WaitUntil([&] { return terminal.Golden() == expected; }, Milliseconds(5000));
+  terminal.WaitUntil([&] { return DescribeDifference(expected, terminal.Golden()).empty(); },
+                     Milliseconds(5000));
   return DescribeDifference(expected, terminal.Golden());
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
-// Screens as text, for tests: the golden format is 25 lines of glyphs (UTF-8), then 25 lines of
-// attribute bytes in hex, two digits a cell.
+// Screens as text, for tests. The golden format (docs/reference.md, "Golden screens"): a header
+// line, then for each row its 80 glyphs (UTF-8) and under them one letter a cell naming the
+// cell's attribute, then the legend of the letters. The first format, 25 lines of glyphs then
+// 25 lines of attributes in hex, is still read.
 
 #include <cstdint>
 #include <string>
@@ -12,6 +14,8 @@
 namespace pulldown::testing {
 
 std::string Utf8(char32_t ch);
+// An attribute in words: "white on blue", "yellow on red, blinking".
+std::string AttributeName(std::uint8_t attribute);
 // One row's glyphs as UTF-8, or the code page 437 bytes of columns first..last.
 std::string RowText(const console::Screen& screen, int row);
 // The glyphs of `count` cells from (column, row) as UTF-8, to compare with a text as shown.
