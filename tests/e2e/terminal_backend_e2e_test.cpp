@@ -100,6 +100,18 @@ TEST(TerminalBackendTest, AfterKeysAndAClickTheTerminalStillShowsTheHeadlessScre
   EXPECT_TRUE(difference.empty()) << difference;
 }
 
+TEST(TerminalBackendTest, AKeyLoopGetsTheKeyBehindMouseReports) {
+  TerminalOptions options;
+  options.arguments = {"keyloop"};
+  PtyTerminal terminal(kProbe, options);
+  ASSERT_TRUE(terminal.WaitForText("probe ready"));
+  ASSERT_TRUE(terminal.Modes().mouseReporting);
+  terminal.Write("\x1b[<0;10;5M\x1b[<32;12;5M\x1b[<0;12;5mx");
+  EXPECT_TRUE(terminal.WaitForText("key 120"));
+  terminal.Enter();
+  EXPECT_EQ(terminal.WaitForExit(), (ExitStatus{true, 0, 0, false}));
+}
+
 struct KeyCase {
   const char* name;
   std::function<void(PtyTerminal&)> press;

@@ -1,6 +1,8 @@
 // A program for the end-to-end tests of the ways a program can end: it shows "probe ready",
 // waits for a key, then ends as its argument says (return, end, exit, throw, abort, segv), or
 // with "flood" rewrites the whole screen without end, so that its output outruns any reader.
+// With "keyloop" it polls the mouse once, then tests keys until one comes, shows it, and ends
+// at the next key.
 #include <signal.h>
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "pulldown/console/console.h"
+#include "pulldown/console/mouse_driver.h"
 #include "pulldown/console/terminal.h"
 
 namespace console = pulldown::console;
@@ -18,6 +21,18 @@ int main(int argc, char** argv) {
   return console::RunOnTerminal([&] {
     console::SetForeground(14);
     console::SetBackground(1);
+    if (how == "keyloop") {
+      // The mouse polled once, so the terminal reports it; then only key tests.
+      console::MouseDriverRegisters regs;
+      regs.ax = 3;
+      console::CallMouseDriver(regs);
+      console::WriteText("probe ready");
+      while (!console::KeyWaiting()) {
+      }
+      console::WriteText(" key " + std::to_string(console::ReadKeyCode()));
+      console::ReadKeyCode();
+      return 0;
+    }
     console::WriteText("probe ready");
     console::ReadKeyCode();
     if (how == "end") console::EndProgram(203, "Runtime error 203: out of memory");
