@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <clocale>
@@ -50,11 +51,14 @@ void WriteOut(const std::string& bytes) {
   }
 }
 
+// No terminal is larger; only the 80 x 25 screen is drawn, so a larger size only costs.
+constexpr int kLargestSide = 1000;
+
 std::pair<int, int> TerminalSize() {
   struct winsize size {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
     return {kColumns, kRows};
-  return {size.ws_col, size.ws_row};
+  return {std::min<int>(size.ws_col, kLargestSide), std::min<int>(size.ws_row, kLargestSide)};
 }
 
 // The shorter of two waits in milliseconds, -1 being without end.
@@ -122,7 +126,10 @@ bool TerminalBackend::Start(std::string& error) {
   // Only the character type: number formats and the rest stay as the program had them.
   std::setlocale(LC_CTYPE, "");
   tcgetattr(STDIN_FILENO, &saved_);
-  terminal_signals::Install();
+  if (!terminal_signals::Install()) {
+    error = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return false;
+  }
 
   // Until the restore is armed, a Ctrl-C or a hang-up waits.
   sigset_t ending, before;

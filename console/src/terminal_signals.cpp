@@ -191,9 +191,10 @@ std::size_t Store(char* buffer, const std::string& sequence) {
 
 }  // namespace
 
-void Install() {
-  if (installed) return;
-  if (wakePipe[0] < 0 && ::pipe(wakePipe) == 0) {
+bool Install() {
+  if (installed) return true;
+  if (wakePipe[0] < 0) {
+    if (::pipe(wakePipe) != 0) return false;
     for (int fd : wakePipe) {
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
       fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -210,6 +211,7 @@ void Install() {
   previousTerminate = std::set_terminate(OnTerminate);
   if (!atExitRegistered) atExitRegistered = std::atexit(OnExit) == 0;
   installed = true;
+  return true;
 }
 
 void Arm(const struct termios& saved, const std::string& reset, const struct termios& program,

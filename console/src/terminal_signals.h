@@ -19,8 +19,9 @@ namespace pulldown::console::terminal_signals {
 // SIGWINCH only raises a flag. Both it and a resume wake a poll on WakeDescriptor().
 
 // Installs the handlers; call before the terminal library starts, so it installs none of its own.
-// Standard output must be the terminal by then.
-void Install();
+// Standard output must be the terminal by then. False, with errno set and nothing installed, when
+// the wake pipe cannot be made.
+bool Install();
 // Stores (or replaces) the restore: `reset` written to the terminal, then the line settings
 // `saved`; and what taking the terminal again after a stop writes (`reenter`) and sets (`program`).
 void Arm(const struct termios& saved, const std::string& reset, const struct termios& program,

@@ -3,21 +3,48 @@
 #include "terminfo.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <term.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 namespace pulldown::console {
 
+namespace {
+
+// Why setupterm failed, when the system is to blame: 0 when the description is simply not
+// there. The library tries one directory after another, so a failed open can hide behind the
+// "not found" of the last; a descriptor that cannot be opened now says so.
+int FailureCause(int error) {
+  if (error != 0 && error != ENOENT && error != ENOTDIR) return error;
+  const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (probe < 0) return errno;
+  ::close(probe);
+  return 0;
+}
+
+}  // namespace
+
 std::optional<Terminfo> Terminfo::Load(int fd, std::string& error) {
   int status = 0;
+  errno = 0;
   if (setupterm(nullptr, fd, &status) != OK) {
+    const int cause = FailureCause(errno);
     const char* term = std::getenv("TERM");
     const std::string name = term != nullptr ? term : "";
-    error = status == -1 ? "cannot find the terminal descriptions (terminfo)"
-                         : "cannot use the terminal type '" + name +
-                               "' (set TERM to the name of your terminal)";
+    // A description that is not there is the user's to fix through TERM; anything else (no file
+    // descriptor or memory left, say) the system names.
+    if (cause != 0) {
+      error = "cannot read the description of the terminal type '" + name +
+              "': " + std::strerror(cause);
+    } else {
+      error = status == -1 ? "cannot find the terminal descriptions (terminfo)"
+                           : "cannot use the terminal type '" + name +
+                                 "' (set TERM to the name of your terminal)";
+    }
     return std::nullopt;
   }
   return Terminfo(cur_term);

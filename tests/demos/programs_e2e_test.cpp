@@ -223,6 +223,22 @@ TEST(MenudemoInATerminal, AFailedAllocationEndsWithTheReportAndExitCode203) {
   }
 }
 
+TEST(MenudemoInATerminal, AHugeTerminalShowsTheScreenAtItsTopLeft) {
+  for (const int side : {10000, 65535}) {
+    SCOPED_TRACE(side);
+    TerminalOptions options;
+    options.columns = options.rows = side;
+    PtyTerminal terminal(MENUDEMO_PATH, options);
+    EXPECT_EQ(AwaitGolden(terminal, "menudemo_start"), "");
+    terminal.Resize(80, 25);
+    terminal.Resize(side, side);
+    terminal.Type("d");
+    EXPECT_EQ(AwaitGolden(terminal, "menudemo_disk_open"), "");
+    terminal.Esc();
+    ExpectQuitGivesTheTerminalBack(terminal);
+  }
+}
+
 TEST(Menudemo2InATerminal, AKeyboardChoiceAndAMouseChoice) {
   PtyTerminal terminal(MENUDEMO2_PATH);
   ASSERT_EQ(AwaitGolden(terminal, "menudemo2_start"), "");

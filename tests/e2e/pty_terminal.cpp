@@ -220,6 +220,8 @@ PtyTerminal::PtyTerminal(const std::string& program, TerminalOptions options) {
   if (pid_ == 0) {
     ::close(master_);
     if (login_tty(slave) != 0) _exit(126);
+    // Only the terminal, as a shell starts a program: no descriptor of the test's leaks in.
+    ::close_range(3, ~0U, 0);
     // Signal dispositions a test runner may have changed must not leak into the program.
     for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP, SIGWINCH})
       ::signal(sig, SIG_DFL);

@@ -506,8 +506,44 @@ TEST(TerminalBackendTest, AnUnusableTerminalTypeIsNamedInOneLineWithStatusOne) {
     PtyTerminal terminal(kSampler, WithEnvironment("TERM", term));
     EXPECT_EQ(terminal.WaitForExit(), (ExitStatus{true, 1, 0, false})) << term;
     EXPECT_NE(terminal.RowText(1).find(message), std::string::npos) << terminal.RowText(1);
+    // One line and nothing after it: under the sanitizers no leak report either.
+    EXPECT_EQ(std::count(terminal.Output().begin(), terminal.Output().end(), '\n'), 1)
+        << terminal.Output();
     EXPECT_EQ(terminal.Modes(), TerminalModes{}) << term;
     EXPECT_TRUE(SameLineSettings(terminal.LineSettings(), terminal.InitialLineSettings())) << term;
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST(TerminalBackendTest, AFailureAtTheStartNamesItsCauseWithoutBlamingTerm) {
+  // The sanitizers' runtime opens /proc/self/maps for its own checks and reports a false fault
+  // when no descriptor is left.
+  if (kSanitized) GTEST_SKIP() << "needs descriptors the sanitizers take";
+  struct Case {
+    int openFiles;  // the descriptors the program may have: 0, 1, 2 and a few
+    const char* message;
+  };
+  const Case cases[] = {
+      {4, "console_sampler: cannot make a pipe: Too many open files"},
+      {6,
+       "console_sampler: cannot read the description of the terminal type 'xterm-256color': Too "
+       "many open files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.openFiles);
+    TerminalOptions options;
+    options.arguments = {"-c", "ulimit -n " + std::to_string(c.openFiles) + "; exec " + kSampler};
+    PtyTerminal terminal("/bin/sh", options);
+    EXPECT_EQ(terminal.WaitForExit(), (ExitStatus{true, 1, 0, false}));
+    EXPECT_EQ(terminal.Output(), std::string(c.message) + "\r\n");
+    EXPECT_TRUE(SameLineSettings(terminal.LineSettings(), terminal.InitialLineSettings()));
   }
 }
 
