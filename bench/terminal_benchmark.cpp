@@ -200,7 +200,7 @@ void MeasureBurst() {
   const bool shown = terminal.WaitForText(std::to_string(kKeys) + " keys");
   const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   terminal.Settle(milliseconds(300));
-  // Esc alone: ncurses waits for the rest of a sequence that never comes.
+  // Esc alone: the backend waits for the rest of a sequence that never comes.
   const auto escStart = Clock::now();
   terminal.Esc();
   terminal.WaitForText(std::to_string(kKeys + 1) + " keys");
