@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "pc_palette.h"
+
 namespace pulldown::bench {
 namespace {
 
@@ -58,14 +60,41 @@ bool Fits(const std::optional<Pen>& pen, const ShownCell& cell) {
          (Blank(cell.glyph) || pen->foreground == wanted.foreground);
 }
 
-std::size_t ColourBytes(const std::optional<Pen>& pen, const Pen& wanted, bool blank) {
+// The length of the parameters that select a PC colour.
+std::size_t ColourLength(ColourEncoding encoding, int colour) {
+  switch (encoding) {
+    case ColourEncoding::Indexed256:
+      return 5 + Digits(console::kPcPalette256[static_cast<std::size_t>(colour)]);
+    case ColourEncoding::Direct: {
+      const console::Rgb& rgb = console::kPcPalette[static_cast<std::size_t>(colour)];
+      return 7 + Digits(rgb.red) + Digits(rgb.green) + Digits(rgb.blue);
+    }
+    default:
+      return 2;
+  }
+}
+
+std::size_t ColourBytes(const std::optional<Pen>& pen, const Pen& wanted, bool blank,
+                        ColourEncoding encoding) {
   std::size_t parameters = 0, count = 0;
   const auto add = [&](std::size_t length) { parameters += length, ++count; };
-  if (!pen || (!blank && pen->foreground != wanted.foreground)) add(2);
-  if (!pen || pen->background != wanted.background) add(2);
+  if (!pen || (!blank && pen->foreground != wanted.foreground))
+    add(ColourLength(encoding, wanted.foreground));
+  if (!pen || pen->background != wanted.background) add(ColourLength(encoding, wanted.background));
   if (wanted.blink && (!pen || !pen->blink)) add(1);
   if (pen && pen->blink && !wanted.blink) add(2);
   return 3 + parameters + (count - 1);
+}
+
+// The shortest move from one cell to another (from a place not known when column is 0).
+std::size_t Move(int column, int row, int c, int r) {
+  if (column == c && row == r) return 0;
+  std::size_t move = Address(c, r);
+  if (column != 0) {
+    const std::size_t vertical = r == row ? 0 : CountedSequence(std::abs(r - row));  // CUU, CUD
+    move = std::min(move, vertical + Horizontal(column, c));
+  }
+  return move;
 }
 
 }  // namespace
@@ -93,7 +122,8 @@ ShownScreen Snapshot(const e2e::PtyTerminal& terminal) {
   return shown;
 }
 
-std::size_t ChangeLimit(const ShownScreen& before, const ShownScreen& after, Erasing erasing) {
+std::size_t ChangeLimit(const ShownScreen& before, const ShownScreen& after, Erasing erasing,
+                        ColourEncoding encoding) {
   std::size_t bytes = 0;
   std::optional<Pen> pen;
   int column = before.cursorColumn, row = before.cursorRow;
@@ -122,7 +152,7 @@ std::size_t ChangeLimit(const ShownScreen& before, const ShownScreen& after, Era
       }
       if (!Fits(pen, cell)) {
         const Pen wanted = PenOf(cell.attribute);
-        bytes += ColourBytes(pen, wanted, Blank(cell.glyph));
+        bytes += ColourBytes(pen, wanted, Blank(cell.glyph), encoding);
         if (pen && Blank(cell.glyph)) {
           pen->background = wanted.background;
           pen->blink = wanted.blink;
@@ -154,6 +184,7 @@ std::size_t ChangeLimit(const ShownScreen& before, const ShownScreen& after, Era
       row = c == kColumns ? 0 : r;
     }
   }
+  if (after.cursorColumn != 0) bytes += Move(column, row, after.cursorColumn, after.cursorRow);
   return bytes;
 }
 

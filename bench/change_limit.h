@@ -10,8 +10,9 @@
 // parameters that change (both colours for the first, since the pen the terminal holds is not
 // known); each glyph costs its UTF-8 bytes. With erasing allowed, a stretch of blanks in the
 // current background may be erased instead (to the line's end, or a count of cells and a move
-// past them). The cursor's own shape and visibility are not counted, nor anything after the
-// last cell.
+// past them). Where the cursor rests afterwards counts (a move there from the last cell, as a
+// screen reader follows it); its shape and visibility do not. A colour costs its parameters in
+// the encoding the program uses for the terminal.
 
 #include <array>
 #include <cstddef>
@@ -34,7 +35,10 @@ struct ShownScreen {
 
 ShownScreen Snapshot(const e2e::PtyTerminal& terminal);
 enum class Erasing { NotCounted, Allowed };
+// SGR 3x/4x and 9x; SGR 38;5;n; SGR 38;2;r;g;b with the PC's own values.
+enum class ColourEncoding { Sixteen, Indexed256, Direct };
 std::size_t ChangeLimit(const ShownScreen& before, const ShownScreen& after,
-                        Erasing erasing = Erasing::NotCounted);
+                        Erasing erasing = Erasing::NotCounted,
+                        ColourEncoding encoding = ColourEncoding::Sixteen);
 
 }  // namespace pulldown::bench

@@ -68,8 +68,27 @@ TEST(ChangeLimit, StartsFromTheCursorShownBefore) {
   ShownScreen before = Blank();
   before.cursorColumn = 9;
   before.cursorRow = 5;
+  ShownScreen after = With(before, {{10, 5, "x", 0x1E}});
+  after.cursorColumn = 0;
   // ESC[C instead of ESC[5;10H
-  EXPECT_EQ(ChangeLimit(before, With(before, {{10, 5, "x", 0x1E}})), 3 + 8 + 1u);
+  EXPECT_EQ(ChangeLimit(before, after), 3 + 8 + 1u);
+}
+
+TEST(ChangeLimit, CountsTheMoveToWhereTheCursorRests) {
+  ShownScreen after = With(Blank(), {{10, 5, "x", 0x1E}, {11, 5, "y", 0x1E}});
+  after.cursorColumn = 10;
+  after.cursorRow = 5;
+  // ESC[5;10H ESC[93;44m xy, then two backspaces back to the first cell
+  EXPECT_EQ(ChangeLimit(Blank(), after), 7 + 8 + 2 + 2u);
+}
+
+TEST(ChangeLimit, ColoursCostTheirParametersInTheProgramsEncoding) {
+  const ShownScreen after = With(Blank(), {{10, 5, "x", 0x1E}});
+  // ESC[5;10H, then ESC[93;44m, ESC[38;5;227;48;5;19m, ESC[38;2;255;255;85;48;2;0;0;170m, x
+  EXPECT_EQ(ChangeLimit(Blank(), after), 7 + 8 + 1u);
+  EXPECT_EQ(ChangeLimit(Blank(), after, Erasing::NotCounted, ColourEncoding::Indexed256),
+            7 + 19 + 1u);
+  EXPECT_EQ(ChangeLimit(Blank(), after, Erasing::NotCounted, ColourEncoding::Direct), 7 + 31 + 1u);
 }
 
 }  // namespace

@@ -68,9 +68,9 @@ void Key(Terminal& t, std::string_view bytes) {
   t.Write(bytes);
 }
 
-// menudemo, from its start to Quit.
+// menudemo, from its start to Quit, in the PC palette (the harness's terminal has 256 colours).
 void RunMenudemo(const std::string& path, Figures& figures) {
-  ProgramRun run(path, {});
+  ProgramRun run(path, {}, ColourEncoding::Indexed256);
   figures.AddStep("start", run.Start());
   const auto step = [&](const std::string& name, const std::function<void(Terminal&)>& input,
                         ProgramRun::Expect expect = ProgramRun::Expect::Output) {
@@ -108,6 +108,14 @@ void RunMenudemo(const std::string& path, Figures& figures) {
   figures.Add("peak memory kB", static_cast<double>(run.PeakKb()));
   step(
       "Quit (Q)", [](Terminal& t) { Key(t, "q"); }, ProgramRun::Expect::Exit);
+}
+
+// The same moves in the terminal's own 16 colours, for comparison.
+void RunMenudemoInTerminalColours(const std::string& path, Figures& figures) {
+  ProgramRun run(path, {}, ColourEncoding::Sixteen, {{"PULLDOWN_PALETTE", "terminal"}});
+  figures.AddStep("16 colours: open the Disk box (D)", run.Step([](Terminal& t) { Key(t, "d"); }));
+  figures.AddStep("16 colours: highlight move (Down)", run.Step([](Terminal& t) { t.Down(); }));
+  run.Step([](Terminal& t) { Key(t, "q"); }, ProgramRun::Expect::Exit);
 }
 
 // dialog --menu with five entries, on the steps it has.
@@ -235,10 +243,12 @@ void PrintTargets(const Figures& p, const Figures& d, const std::map<std::string
               AtMost(bytes, 1.2 * limit), 0);
   };
   bytesRow("highlight move", "highlight move (Down)", true);
+  bytesRow("highlight move, 16 colours", "16 colours: highlight move (Down)", false);
   if (!std::isnan(d.Median("highlight move (Down)/limit")))
     table.Row("  (dialog's own limit for its move)", NAN, d.Median("highlight move (Down)/limit"),
               "", std::nullopt, 0);
   bytesRow("box opened", "open the Disk box (D)", false);
+  bytesRow("box opened, 16 colours", "16 colours: open the Disk box (D)", false);
   bytesRow("box switched", "switch boxes (Right)", false);
   bytesRow("box closed (Esc)", "lone Esc (box closes)", false);
   bytesRow("pop-up opened", "open a pop-up (entry 2)", false);
@@ -318,6 +328,7 @@ int Main(int argc, char** argv) {
   for (int run = 1; run <= runs; ++run) {
     std::fprintf(stderr, "run %d of %d\n", run, runs);
     if (!menudemo.empty()) RunMenudemo(menudemo, pulldown);
+    if (!menudemo.empty()) RunMenudemoInTerminalColours(menudemo, pulldown);
     if (!dialog.empty()) RunDialog(dialog, peer);
   }
   if (!menudemo.empty()) PrintSteps("menudemo", pulldown, runs);
@@ -325,7 +336,9 @@ int Main(int argc, char** argv) {
   std::printf(
       "\nlimit: the least bytes for the cells that look different (a cursor move per run of "
       "changed\n"
-      "cells, a colour sequence per colour change, UTF-8 glyphs); erase: the same when blanks may\n"
+      "cells, a colour sequence per colour change in the program's encoding (256-colour palette\n"
+      "entries; the terminal's 16 colours in the '16 colours' steps), UTF-8 glyphs, a move to\n"
+      "where the cursor rests); erase: the same when blanks may\n"
       "be erased (EL, ECH); settle: input written until the last byte before 150 ms of quiet;\n"
       "writes: the program's write(2) calls until then, one per frame for menudemo.\n");
   PrintTargets(pulldown, peer,

@@ -72,10 +72,12 @@ int MasterDescriptor() {
 
 }  // namespace
 
-ProgramRun::ProgramRun(const std::string& program, std::vector<std::string> arguments)
-    : trace_(std::getenv("PULLDOWN_BENCH_TRACE") != nullptr) {
+ProgramRun::ProgramRun(const std::string& program, std::vector<std::string> arguments,
+                       ColourEncoding encoding, Environment environment)
+    : trace_(std::getenv("PULLDOWN_BENCH_TRACE") != nullptr), encoding_(encoding) {
   e2e::TerminalOptions options;
   options.arguments = std::move(arguments);
+  options.environment = std::move(environment);
   start_ =
       Settle([&] { terminal_ = std::make_unique<e2e::PtyTerminal>(program, std::move(options)); },
              Expect::Output);
@@ -152,8 +154,8 @@ StepFigures ProgramRun::Settle(const std::function<void()>& input, Expect expect
   StepFigures figures;
   figures.bytes = terminal.Output().size() - sizeBefore;
   const ShownScreen after = Snapshot(terminal);
-  figures.limit = ChangeLimit(before, after);
-  figures.eraseLimit = ChangeLimit(before, after, Erasing::Allowed);
+  figures.limit = ChangeLimit(before, after, Erasing::NotCounted, encoding_);
+  figures.eraseLimit = ChangeLimit(before, after, Erasing::Allowed, encoding_);
   if (trace_) {
     std::fprintf(stderr, "--- %zu bytes, first after %.2f ms, last after %.2f ms:\n", figures.bytes,
                  Milliseconds(firstOutput - writeStart), Milliseconds(lastOutput - writeStart));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "change_limit.h"
 #include "process_probe.h"
 #include "pty_terminal.h"
 
@@ -35,7 +36,11 @@ class ProgramRun {
  public:
   enum class Expect { Output, Nothing, Exit };
 
-  ProgramRun(const std::string& program, std::vector<std::string> arguments);
+  // The limit counts colours in `encoding`, the one the program uses in the harness's terminal
+  // with `environment` over the harness's own.
+  using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+  ProgramRun(const std::string& program, std::vector<std::string> arguments,
+             ColourEncoding encoding = ColourEncoding::Sixteen, Environment environment = {});
 
   // The start: from before the program is started until its first frame has settled.
   const StepFigures& Start() const { return start_; }
@@ -59,6 +64,7 @@ class ProgramRun {
   StepFigures start_;
   ProcessSample last_;
   bool trace_ = false;
+  ColourEncoding encoding_;
 };
 
 }  // namespace pulldown::bench

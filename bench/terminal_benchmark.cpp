@@ -13,11 +13,14 @@
 #include <string>
 #include <thread>
 
+#include "change_limit.h"
 #include "frame_writer.h"
 #include "pty_terminal.h"
 #include "pulldown/console/console.h"
+#include "pulldown/console/cp437.h"
 #include "pulldown/console/mouse_driver.h"
 #include "pulldown/console/terminal.h"
+#include "pulldown_testing/screen_text.h"
 
 namespace console = pulldown::console;
 
@@ -133,53 +136,52 @@ void DrawEntry(console::Screen& screen, int row, bool highlighted) {
   }
 }
 
-// The least any writer must send: per changed cell its glyph; per run a cursor move; per
-// colour change an SGR naming only the colours that change.
-std::size_t StrictlyNeeded(const console::Screen& before, const console::Screen& after) {
-  std::size_t bytes = 0;
-  int cursorColumn = 0, cursorRow = 0, foreground = -1, background = -1;
-  for (int row = 1; row <= console::kRows; ++row) {
-    for (int column = 1; column <= console::kColumns; ++column) {
-      const int at = console::Screen::Offset(column, row);
-      if (before.Cells()[at] == after.Cells()[at] &&
-          before.Cells()[at + 1] == after.Cells()[at + 1])
-        continue;
-      if (cursorColumn != column || cursorRow != row) {
-        std::size_t move = 3 + std::to_string(row).size() + 1 + std::to_string(column).size();
-        if (cursorRow == row)
-          move = std::min<std::size_t>(move, 3 + std::to_string(column - cursorColumn).size());
-        if (cursorRow + 1 == row && cursorColumn > column)
-          move = std::min<std::size_t>(move, 3 + 3 + std::to_string(cursorColumn - column).size());
-        bytes += move;
-      }
-      const int attribute = after.Cells()[at + 1];
-      const bool fg = (attribute & 15) != foreground, bg = (attribute >> 4 & 7) != background;
-      if (fg || bg) bytes += 3 + (fg ? 2 : 0) + (bg ? 2 : 0) + (fg && bg ? 1 : 0);
-      foreground = attribute & 15;
-      background = attribute >> 4 & 7;
-      bytes += 1;  // an ASCII glyph
-      cursorColumn = column + 1;
-      cursorRow = row;
-    }
-  }
-  return bytes;
+// A screen as the terminal would show it, the cursor where the frame writer leaves it.
+pulldown::bench::ShownScreen Shown(const console::Screen& screen) {
+  pulldown::bench::ShownScreen shown;
+  for (int row = 1; row <= console::kRows; ++row)
+    for (int column = 1; column <= console::kColumns; ++column)
+      shown.cells[static_cast<std::size_t>((row - 1) * console::kColumns + column - 1)] = {
+          pulldown::testing::Utf8(console::Cp437ToUnicode(screen.Glyph(column, row))),
+          screen.Attribute(column, row)};
+  const bool onFocus = !screen.CursorVisible() && screen.FocusColumn() != 0;
+  shown.cursorColumn = onFocus ? screen.FocusColumn() : screen.CursorColumn();
+  shown.cursorRow = onFocus ? screen.FocusRow() : screen.CursorRow();
+  return shown;
 }
 
 void MeasureHighlightMove() {
-  console::Screen screen;
-  screen.SetCursorShape(0x20, 0);
-  for (int row = 3; row <= 7; ++row) DrawEntry(screen, row, row == 4);
-  console::FrameWriter writer({});
-  writer.Frame(screen);
-  const console::Screen before = screen;
-  DrawEntry(screen, 4, false);
-  DrawEntry(screen, 5, true);
-  const std::string frame = writer.Frame(screen);
-  const std::size_t needed = StrictlyNeeded(before, screen);
-  std::printf(
-      "highlight moving to the next 13-cell entry: %zu bytes written, %zu strictly needed, "
-      "%.2f times (target <= 1.2)\n",
-      frame.size(), needed, static_cast<double>(frame.size()) / static_cast<double>(needed));
+  using Colours = console::TerminalProfile::Colours;
+  using pulldown::bench::ColourEncoding;
+  const struct {
+    const char* name;
+    Colours colours;
+    ColourEncoding encoding;
+  } encodings[] = {{"PC palette, 256 colours", Colours::Indexed256, ColourEncoding::Indexed256},
+                   {"PC palette, direct colour", Colours::Direct, ColourEncoding::Direct},
+                   {"the terminal's 16 colours", Colours::Sixteen, ColourEncoding::Sixteen}};
+  for (const auto& encoding : encodings) {
+    console::Screen screen;
+    screen.SetCursorShape(0x20, 0);
+    for (int row = 3; row <= 7; ++row) DrawEntry(screen, row, row == 4);
+    screen.SetFocus(10, 4);
+    console::TerminalProfile profile;
+    profile.colours = encoding.colours;
+    console::FrameWriter writer(profile);
+    writer.Frame(screen);
+    const console::Screen before = screen;
+    DrawEntry(screen, 4, false);
+    DrawEntry(screen, 5, true);
+    screen.SetFocus(10, 5);
+    const std::string frame = writer.Frame(screen);
+    const std::size_t needed = pulldown::bench::ChangeLimit(
+        Shown(before), Shown(screen), pulldown::bench::Erasing::NotCounted, encoding.encoding);
+    std::printf(
+        "highlight moving to the next 13-cell entry, %s: %zu bytes written, %zu strictly "
+        "needed, %.2f times (target <= 1.2)\n",
+        encoding.name, frame.size(), needed,
+        static_cast<double>(frame.size()) / static_cast<double>(needed));
+  }
 }
 
 void MeasureBurst() {
