@@ -27,6 +27,7 @@ struct Picture {
   int program;        // index into the program arguments
   const char* keys;   // typed one at a time, "\r" for Enter
   const char* shows;  // text the finished screen shows
+  const pulldown::pictures::Palette* palette = &pulldown::pictures::kPcColours;
 };
 
 const std::vector<Picture> kPictures = {
@@ -35,6 +36,9 @@ const std::vector<Picture> kPictures = {
     {"menudemo-popup", 0, "e1", "Menu Item 5"},
     {"menudemo-result", 0, "e11", "Hit Enter to continue"},
     {"menudemo-directory", 0, "dd\r", "Hit Return to continue"},
+    {"menudemo-portfolio", 0, "p", "Portfolio Report"},
+    {"menudemo-portfolio-terminal-palette", 0, "p", "Portfolio Report",
+     &pulldown::pictures::kXtermColours},
     {"menudemo2-start", 1, "", "Edit"},
     {"menudemo2-box", 1, "d", "Quit"},
     {"menudemo2-popup", 1, "da", "Menu Item 5"},
@@ -80,7 +84,7 @@ bool MakePicture(const Picture& picture, const std::string& program, const fs::p
   if (!pulldown::testing::FromGolden(terminal.Golden(), cells)) return false;
   const fs::path path = outDir / (std::string(picture.name) + ".svg");
   std::ofstream out(path, std::ios::binary);
-  out << pulldown::pictures::ScreenToSvg(cells, picture.name);
+  out << pulldown::pictures::ScreenToSvg(cells, picture.name, *picture.palette);
   out.close();
   if (!out) {
     std::fprintf(stderr, "could not write %s\n", path.c_str());

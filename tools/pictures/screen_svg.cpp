@@ -9,14 +9,19 @@
 #include "pulldown_testing/screen_text.h"
 
 namespace pulldown::pictures {
+
+const Palette kPcColours = {"#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa",
+                            "#aa5500", "#aaaaaa", "#555555", "#5555ff", "#55ff55", "#55ffff",
+                            "#ff5555", "#ff55ff", "#ffff55", "#ffffff"};
+// PC blue is the terminal's colour 4, PC red its colour 1, PC brown its yellow (3), and so on.
+const Palette kXtermColours = {"#000000", "#0000ee", "#00cd00", "#00cdcd", "#cd0000", "#cd00cd",
+                               "#cdcd00", "#e5e5e5", "#7f7f7f", "#5c5cff", "#00ff00", "#00ffff",
+                               "#ff0000", "#ff00ff", "#ffff00", "#ffffff"};
+
 namespace {
 
 constexpr int kCellWidth = 10;
 constexpr int kCellHeight = 20;
-
-constexpr std::array<const char*, 16> kPalette = {
-    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
-    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff"};
 
 struct Cell {
   std::uint8_t glyph;
@@ -169,7 +174,8 @@ std::string Escaped(const std::string& text) {
 
 }  // namespace
 
-std::string ScreenToSvg(const std::uint8_t* cells, const std::string& title) {
+std::string ScreenToSvg(const std::uint8_t* cells, const std::string& title,
+                        const Palette& palette) {
   std::ostringstream out;
   const int width = console::kColumns * kCellWidth, height = console::kRows * kCellHeight;
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
@@ -183,7 +189,7 @@ std::string ScreenToSvg(const std::uint8_t* cells, const std::string& title) {
       while (end < console::kColumns && CellAt(cells, end + 1, row).back == back) ++end;
       out << "<rect x=\"" << (column - 1) * kCellWidth << "\" y=\"" << (row - 1) * kCellHeight
           << "\" width=\"" << (end - column + 1) * kCellWidth << "\" height=\"" << kCellHeight
-          << "\" fill=\"" << kPalette[back] << "\"/>\n";
+          << "\" fill=\"" << palette[back] << "\"/>\n";
       column = end + 1;
     }
   }
@@ -195,10 +201,10 @@ std::string ScreenToSvg(const std::uint8_t* cells, const std::string& title) {
       int dx, dy, w, h;
       double opacity;
       if (LineArms(cell.glyph, arms)) {
-        DrawLines(out, x, y, arms, kPalette[cell.fore]);
+        DrawLines(out, x, y, arms, palette[cell.fore]);
       } else if (BlockShape(cell.glyph, dx, dy, w, h, opacity)) {
         out << "<rect x=\"" << x + dx << "\" y=\"" << y + dy << "\" width=\"" << w << "\" height=\""
-            << h << "\" fill=\"" << kPalette[cell.fore] << "\"";
+            << h << "\" fill=\"" << palette[cell.fore] << "\"";
         if (opacity < 1.0) out << " fill-opacity=\"" << opacity << "\"";
         out << "/>\n";
       }
@@ -231,7 +237,7 @@ std::string ScreenToSvg(const std::uint8_t* cells, const std::string& title) {
         xs += std::to_string((end - 1) * kCellWidth + 1);
       }
       out << "<text x=\"" << xs << "\" y=\"" << (row - 1) * kCellHeight + 15 << "\" fill=\""
-          << kPalette[first.fore] << "\">" << Escaped(text) << "</text>\n";
+          << palette[first.fore] << "\">" << Escaped(text) << "</text>\n";
       column = end;
     }
   }
