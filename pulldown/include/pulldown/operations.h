@@ -210,7 +210,8 @@ void PopupMouse(Integer& M1, Integer& M2, Integer& M3, Integer& M4, Integer& M5)
 // after each full page; at the end Enter closes it and codes 71 to 73 (Home, Up, PageUp, and
 // the letters G, H, I that share their codes) show the list again from the top. Gives back the
 // screen it covered and leaves LastKey Enter. A mask that matches nothing or names no directory
-// shows an empty list.
+// shows an empty list. Of more than 100 matches it lists the first 100 in name order, and holds
+// no more than those whatever the directory's size.
 void ShowDirectory();
 #endif
 
