@@ -13,6 +13,15 @@ int ReadTextMode(const Terminfo& terminfo) {
   return noColour != nullptr && noColour[0] != '\0' ? 2 : 3;
 }
 
+namespace {
+// terminfo's RGB is a flag in ncurses' own entries, a number or a string in some others; Tc is
+// tmux's flag for the same.
+bool TakesDirectColour(const Terminfo& terminfo) {
+  return terminfo.Flag("RGB") || terminfo.Number("RGB") > 0 || !terminfo.String("RGB").empty() ||
+         terminfo.Flag("Tc");
+}
+}  // namespace
+
 bool TakesAnsiCursorAddressing(const Terminfo& terminfo) {
   return terminfo.WithParameters("cup", 3, 8) == "\x1b[4;9H";
 }
@@ -24,10 +33,9 @@ TerminalProfile ReadProfile(const Terminfo& terminfo, int textMode, bool utf8) {
   };
   TerminalProfile profile;
   profile.colours =
-      textMode != 3
-          ? TerminalProfile::Colours::None
-          : ChooseColours({terminfo.Number("colors"), terminfo.Flag("RGB") || terminfo.Flag("Tc"),
-                           environment("COLORTERM"), environment("PULLDOWN_PALETTE")});
+      textMode != 3 ? TerminalProfile::Colours::None
+                    : ChooseColours({terminfo.Number("colors"), TakesDirectColour(terminfo),
+                                     environment("COLORTERM"), environment("PULLDOWN_PALETTE")});
   profile.lineDrawingOn = terminfo.String("smacs");
   profile.lineDrawingOff = terminfo.String("rmacs");
   profile.glyphs =

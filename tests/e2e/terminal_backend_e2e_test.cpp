@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -379,6 +383,18 @@ Rgb XtermColour(int index) {
   return {level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
 }
 
+// xterm-256color with terminfo's RGB flag, compiled into a directory of the test's own.
+std::string DirectColourTerminfo() {
+  const std::string directory =
+      ::testing::TempDir() + "pulldown-terminfo-" + std::to_string(::getpid());
+  std::ofstream(directory + ".src") << "pulldown-direct|xterm-256color with RGB,\n"
+                                    << "\tRGB, use=xterm-256color,\n";
+  const std::string command = "tic -x -o " + directory + " " + directory + ".src";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::remove((directory + ".src").c_str());
+  return directory;
+}
+
 TEST(TerminalBackendTest, TheColourPairsShowThePcPalette) {
   enum class Shown { PaletteEntries, PcValues, TerminalsOwn };
   struct Case {
@@ -386,9 +402,11 @@ TEST(TerminalBackendTest, TheColourPairsShowThePcPalette) {
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
     Shown shown;
   };
+  const std::string terminfo = DirectColourTerminfo();
   const Case cases[] = {
       {"Indexed256", {}, Shown::PaletteEntries},
       {"Truecolor", {{"COLORTERM", "truecolor"}}, Shown::PcValues},
+      {"TerminfoRgbFlag", {{"TERMINFO", terminfo}, {"TERM", "pulldown-direct"}}, Shown::PcValues},
       {"TerminalPalette",
        {{"COLORTERM", "truecolor"}, {"PULLDOWN_PALETTE", "terminal"}},
        Shown::TerminalsOwn},
@@ -433,6 +451,7 @@ TEST(TerminalBackendTest, TheColourPairsShowThePcPalette) {
       }
     }
   }
+  std::filesystem::remove_all(terminfo);
   // The entries lie within a few steps of the PC's colours.
   for (std::size_t colour = 0; colour < 16; ++colour)
     EXPECT_LE(Distance(XtermColour(entries[colour]), pc[colour]), 10) << colour;
