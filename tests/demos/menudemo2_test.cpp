@@ -126,6 +126,9 @@ struct DispatchRow {
   int title, entry, popChoice;
   int winFore, winBack, frameFore, titleFore;
 };
+void PrintTo(const DispatchRow& row, std::ostream* out) {
+  *out << KeyNames(row.keys) << ", then in the pop-up " << KeyNames(row.popupKeys);
+}
 
 class Menudemo2Dispatch : public Menudemo2Test,
                           public ::testing::WithParamInterface<DispatchRow> {};

@@ -147,6 +147,9 @@ struct DispatchRow {
   int itemFore, boxBack, frameFore;             // its colours
   int winFore, winBack, frameFore2, titleFore;  // the result window's
 };
+void PrintTo(const DispatchRow& row, std::ostream* out) {
+  *out << KeyNames(row.keys) << ", then in the pop-up " << KeyNames(row.popupKeys);
+}
 
 class MenudemoDispatch : public MenudemoTest, public ::testing::WithParamInterface<DispatchRow> {};
 

@@ -87,6 +87,9 @@ struct LayoutARow {
   const char* keys;
   int title, entry;
 };
+void PrintTo(const LayoutARow& row, std::ostream* out) {
+  *out << KeyNames(row.keys);
+}
 
 class MenuskelLayoutA : public MenuskelTest, public ::testing::WithParamInterface<LayoutARow> {};
 
@@ -121,6 +124,9 @@ struct LayoutBRow {
   int title, entry, popChoice;
   const char* firstEntry;
 };
+void PrintTo(const LayoutBRow& row, std::ostream* out) {
+  *out << KeyNames(row.keys) << ", then in the pop-up " << KeyNames(row.popupKeys);
+}
 
 class MenuskelLayoutB : public MenuskelTest, public ::testing::WithParamInterface<LayoutBRow> {};
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "pulldown/console/headless_backend.h"
@@ -29,6 +30,38 @@ inline void Type(console::HeadlessBackend& script, std::string_view keys) {
         break;
     }
   }
+}
+
+// The same keys as a reader would name them, for failure messages: "e", Down, Enter.
+inline std::string KeyNames(std::string_view keys) {
+  std::string names;
+  for (char c : keys) {
+    if (!names.empty()) names += ", ";
+    switch (c) {
+      case '@':
+        names += "Up";
+        break;
+      case '#':
+        names += "Down";
+        break;
+      case '<':
+        names += "Left";
+        break;
+      case '>':
+        names += "Right";
+        break;
+      case '\r':
+        names += "Enter";
+        break;
+      case '\x1b':
+        names += "Esc";
+        break;
+      default:
+        names += std::string("\"") + c + '"';
+        break;
+    }
+  }
+  return names;
 }
 
 }  // namespace pulldown::testing
