@@ -477,10 +477,15 @@ std::string_view PtyTerminal::StepOutput() const {
 
 void PtyTerminal::Resize(int columns, int rows) {
   if (master_ < 0) return;
+  vterm_set_size(emulator_->vt, EmulatedRows(rows), EmulatedColumns(columns));
+  ResizePseudoTerminal(columns, rows);
+}
+
+void PtyTerminal::ResizePseudoTerminal(int columns, int rows) {
+  if (master_ < 0) return;
   struct winsize size {};
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);
-  vterm_set_size(emulator_->vt, EmulatedRows(rows), EmulatedColumns(columns));
   stepStart_ = output_.size();
   ioctl(master_, TIOCSWINSZ, &size);
 }

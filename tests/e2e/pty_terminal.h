@@ -159,6 +159,9 @@ class PtyTerminal {
 
   // Resizes the terminal (the program gets SIGWINCH).
   void Resize(int columns, int rows);
+  // Resizes the pseudo-terminal only, the emulator keeping its size: libvterm 0.1 has been seen
+  // to crash on output after resizes to a few cells, which a stress run makes by the hundred.
+  void ResizePseudoTerminal(int columns, int rows);
   void Signal(int signal);
   // Closes the terminal as a closed terminal window does: the program gets SIGHUP, and its
   // reads and writes fail. No output is read after this.

@@ -316,7 +316,8 @@ TEST(TerminalBackendTest, AnEndingSignalEndsAProgramWhoseTerminalReadsNothing) {
     ASSERT_TRUE(terminal.WaitForText("probe ready"));
     terminal.Settle();
     terminal.Type("x");
-    ASSERT_TRUE(terminal.StopReadingUntilBlocked());
+    ASSERT_TRUE(terminal.StopReadingUntilBlocked())
+        << "the program was never seen blocked writing (/proc/<pid>/syscall)";
     const std::size_t readBefore = terminal.Output().size();
     terminal.Signal(sig);
     const auto status = terminal.WaitForExitUnread(Milliseconds(1000));

@@ -163,7 +163,8 @@ class Stress {
     static constexpr std::pair<int, int> kHuge[] = {{1000, 1000}, {10000, 10000}, {65535, 65535}};
     ++findings_.resizes;
     const auto [columns, rows] = settings_.huge && Pick(4) == 0 ? kHuge[Pick(3)] : kSizes[Pick(10)];
-    terminal.Resize(columns, rows);
+    // Only the screen's state is judged, never its picture.
+    terminal.ResizePseudoTerminal(columns, rows);
   }
 
   void StopAndContinue(PtyTerminal& terminal) {
