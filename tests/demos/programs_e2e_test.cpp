@@ -289,6 +289,8 @@ TEST(MenudemoInATerminal, AfterSigstopAndSigcontItTakesTheTerminalBackAndRepaint
   // What a shell does meanwhile: its own line settings, a prompt, the job's name.
   terminal.SetLineSettings(terminal.InitialLineSettings());
   terminal.ShellWrites("\r\n[1]+  Stopped  menudemo\r\n$ fg\r\nmenudemo\r\n");
+  // Only a screen the shell has written over shows that the program repainted it.
+  ASSERT_TRUE(terminal.WaitForText("Stopped  menudemo"));
   terminal.Signal(SIGCONT);
   EXPECT_EQ(AwaitGolden(terminal, "menudemo_start"), "");
   EXPECT_TRUE(e2e::SameLineSettings(terminal.LineSettings(), programSettings));
