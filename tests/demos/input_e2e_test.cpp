@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "pty_terminal.h"
 #include "pulldown_testing/screen_text.h"
 #include "scoped_directory.h"
+#include "terminal_goldens.h"
 
 namespace pulldown::testing {
 namespace {
@@ -19,19 +18,6 @@ using e2e::ExitStatus;
 using e2e::Milliseconds;
 using e2e::PtyTerminal;
 using e2e::TerminalOptions;
-
-std::string ReadGolden(const std::string& name) {
-  std::ifstream file(std::string(PULLDOWN_GOLDEN_DIR) + "/" + name + ".screen");
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-bool ShowsGolden(PtyTerminal& terminal, const std::string& name) {
-  const std::string expected = ReadGolden(name);
-  return terminal.WaitUntil([&] { return DescribeDifference(expected, terminal.Golden()).empty(); },
-                            Milliseconds(5000));
-}
 
 TEST(TooSmallTerminal, KeysTypedUnderTheSizeNoticeAreNotActedOnAndCtrlCStillEnds) {
   TerminalOptions options;
@@ -45,7 +31,7 @@ TEST(TooSmallTerminal, KeysTypedUnderTheSizeNoticeAreNotActedOnAndCtrlCStillEnds
   terminal.Settle();
   EXPECT_TRUE(terminal.Running()) << "Quit was chosen unseen";
   terminal.Resize(80, 25);
-  EXPECT_TRUE(ShowsGolden(terminal, "menudemo_start")) << "no box open, nothing chosen";
+  EXPECT_EQ(AwaitGolden(terminal, "menudemo_start"), "") << "no box open, nothing chosen";
 
   terminal.Resize(60, 20);
   terminal.Settle();
@@ -69,7 +55,7 @@ TEST(UnknownSequences, ChangeNothingInAPopupNorTypeAKey) {
       {"a mouse report with too many digits", "\x1b[<0;" + std::string(30, '1') + ";5M"},
   };
   PtyTerminal terminal(MENUDEMO2_PATH);
-  ASSERT_TRUE(ShowsGolden(terminal, "menudemo2_start"));
+  ASSERT_EQ(AwaitGolden(terminal, "menudemo2_start"), "");
   terminal.Type("e1");
   terminal.Settle();
   terminal.Down();
@@ -91,7 +77,7 @@ TEST(UnknownSequences, HomeAsTheLinuxConsoleSendsItListsTheDirectoryAgain) {
   TerminalOptions options;
   options.workingDirectory = directory.Path().string();
   PtyTerminal terminal(MENUDEMO_PATH, options);
-  ASSERT_TRUE(ShowsGolden(terminal, "menudemo_start"));
+  ASSERT_EQ(AwaitGolden(terminal, "menudemo_start"), "");
   terminal.Type("dd");
   ASSERT_TRUE(terminal.WaitForText("Enter Mask  {Default = *.*}"));
   terminal.Enter();
@@ -109,7 +95,7 @@ TEST(UnknownSequences, HomeAsTheLinuxConsoleSendsItListsTheDirectoryAgain) {
 
 TEST(KeyBurst, EndsInOneFrame) {
   PtyTerminal terminal(MENUDEMO_PATH);
-  ASSERT_TRUE(ShowsGolden(terminal, "menudemo_start"));
+  ASSERT_EQ(AwaitGolden(terminal, "menudemo_start"), "");
   terminal.Type("d");
   terminal.Settle();
   terminal.Down();

@@ -5,9 +5,7 @@
 #include <signal.h>
 #include <termios.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "pty_terminal.h"
 #include "pulldown_testing/screen_text.h"
 #include "scoped_directory.h"
+#include "terminal_goldens.h"
 
 namespace pulldown::testing {
 namespace {
@@ -24,22 +23,6 @@ using e2e::Milliseconds;
 using e2e::PtyTerminal;
 using e2e::TerminalModes;
 using e2e::TerminalOptions;
-
-std::string ReadGolden(const std::string& name) {
-  std::ifstream file(std::string(PULLDOWN_GOLDEN_DIR) + "/" + name + ".screen");
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// Waits until the terminal shows the golden screen; the difference when it never does.
-std::string AwaitGolden(PtyTerminal& terminal, const std::string& name) {
-  const std::string expected = ReadGolden(name);
-  if (expected.empty()) return "no golden screen " + name;
-  terminal.WaitUntil([&] { return DescribeDifference(expected, terminal.Golden()).empty(); },
-                     Milliseconds(5000));
-  return DescribeDifference(expected, terminal.Golden());
-}
 
 // Quit through the Disk menu: status 0 and the terminal as it was before the program.
 void ExpectQuitGivesTheTerminalBack(PtyTerminal& terminal) {
