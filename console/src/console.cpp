@@ -7,11 +7,6 @@
 
 namespace pulldown::console {
 
-detail::ConsoleState& detail::State() {
-  static ConsoleState state;
-  return state;
-}
-
 namespace {
 using detail::State;
 

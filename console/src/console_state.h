@@ -24,6 +24,10 @@ struct ConsoleState {
   int searchError = kNoMoreFiles;
 };
 
-ConsoleState& State();
+// Inline, so the calls on every character written cost no more than the guard's test.
+inline ConsoleState& State() {
+  static ConsoleState state;
+  return state;
+}
 
 }  // namespace pulldown::console::detail
