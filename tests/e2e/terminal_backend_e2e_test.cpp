@@ -16,6 +16,7 @@
 
 #include "pty_terminal.h"
 #include "pulldown/console/headless_backend.h"
+#include "pulldown/console/keys.h"
 #include "pulldown_testing/headless_session.h"
 #include "pulldown_testing/screen_text.h"
 #include "sampler.h"
@@ -97,7 +98,11 @@ TEST(TerminalBackendTest, AfterKeysAndAClickTheTerminalStillShowsTheHeadlessScre
 
   pulldown::testing::HeadlessSession session;
   session.Script().SetMouseInstalled(true);
-  session.Script().Key('a').Extended(72).MouseAt(10, 5, 1).MouseAt(10, 5, 0);
+  session.Script()
+      .Key('a')
+      .Extended(pulldown::console::keys::kUp)
+      .MouseAt(10, 5, 1)
+      .MouseAt(10, 5, 0);
   session.Run(console_sampler::Run);
   const std::string difference = pulldown::testing::DescribeDifference(
       pulldown::testing::ToGolden(session.Screen()), terminal.Golden());

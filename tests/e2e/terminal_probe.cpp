@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "pulldown/console/colours.h"
 #include "pulldown/console/console.h"
 #include "pulldown/console/mouse_driver.h"
 #include "pulldown/console/terminal.h"
@@ -19,8 +20,8 @@ namespace console = pulldown::console;
 int main(int argc, char** argv) {
   const std::string how = argc > 1 ? argv[1] : "return";
   return console::RunOnTerminal([&] {
-    console::SetForeground(14);
-    console::SetBackground(1);
+    console::SetForeground(console::colours::kYellow);
+    console::SetBackground(console::colours::kBlue);
     if (how == "keyloop") {
       // The mouse polled once, so the terminal reports it; then only key tests.
       console::MouseDriverRegisters regs;
