@@ -68,20 +68,16 @@ FrameWriter::FrameWriter(TerminalProfile profile, int columns, int rows)
 void FrameWriter::Resize(int columns, int rows) {
   columns_ = columns;
   rows_ = rows;
-  noticeShown_ = false;
   Invalidate();
 }
 
 void FrameWriter::Invalidate() {
-  repaint_ = true;
-  pen_.reset();
-  cursorVisible_.reset();
-  cursorColumn_ = cursorRow_ = 0;
+  shown_ = Shown{};
 }
 
 std::optional<std::pair<int, int>> FrameWriter::CursorPosition() const {
-  if (cursorColumn_ == 0) return std::nullopt;
-  return std::pair{cursorColumn_, cursorRow_};
+  if (shown_.cursorColumn == 0) return std::nullopt;
+  return std::pair{shown_.cursorColumn, shown_.cursorRow};
 }
 
 FrameWriter::Pen FrameWriter::PenFor(std::uint8_t attribute) const {
@@ -112,37 +108,37 @@ FrameWriter::Pen FrameWriter::PenFor(std::uint8_t attribute) const {
 }
 
 void FrameWriter::SetPen(std::string& out, const Pen& pen) {
-  if (pen_ && *pen_ == pen) return;
-  const bool reset = !pen_ || (pen_->bold && !pen.bold) || (pen_->blink && !pen.blink) ||
-                     (pen_->reverse && !pen.reverse);
+  if (shown_.pen && *shown_.pen == pen) return;
+  const bool reset = !shown_.pen || (shown_.pen->bold && !pen.bold) ||
+                     (shown_.pen->blink && !pen.blink) || (shown_.pen->reverse && !pen.reverse);
   std::string parameters;
   const auto add = [&](const std::string& value) {
     if (!parameters.empty()) parameters += ';';
     parameters += value;
   };
   if (reset) add("0");
-  if (pen.bold && (reset || !pen_->bold)) add("1");
-  if (pen.blink && (reset || !pen_->blink)) add("5");
-  if (pen.reverse && (reset || !pen_->reverse)) add("7");
+  if (pen.bold && (reset || !shown_.pen->bold)) add("1");
+  if (pen.blink && (reset || !shown_.pen->blink)) add("5");
+  if (pen.reverse && (reset || !shown_.pen->reverse)) add("7");
   if (profile_.colours != TerminalProfile::Colours::None) {
-    if (reset || pen.foreground != pen_->foreground)
+    if (reset || pen.foreground != shown_.pen->foreground)
       add(ColourParameters(profile_.colours, pen.foreground, 30));
-    if (reset || pen.background != pen_->background)
+    if (reset || pen.background != shown_.pen->background)
       add(ColourParameters(profile_.colours, pen.background, 40));
   }
   if (parameters == "0") parameters.clear();
   out += "\x1b[" + parameters + "m";
-  pen_ = pen;
+  shown_.pen = pen;
 }
 
 std::string FrameWriter::MoveBytes(int column, int row) const {
-  if (cursorColumn_ == column && cursorRow_ == row) return {};
+  if (shown_.cursorColumn == column && shown_.cursorRow == row) return {};
   std::string best = CursorAddress(column, row);
-  if (cursorColumn_ != 0) {
+  if (shown_.cursorColumn != 0) {
     std::string vertical;
-    if (row < cursorRow_) vertical = Csi(cursorRow_ - row, 'A');
-    if (row > cursorRow_) vertical = Csi(row - cursorRow_, 'B');
-    const std::string relative = vertical + Horizontal(cursorColumn_, column);
+    if (row < shown_.cursorRow) vertical = Csi(shown_.cursorRow - row, 'A');
+    if (row > shown_.cursorRow) vertical = Csi(row - shown_.cursorRow, 'B');
+    const std::string relative = vertical + Horizontal(shown_.cursorColumn, column);
     if (relative.size() < best.size()) best = relative;
   }
   return best;
@@ -150,8 +146,8 @@ std::string FrameWriter::MoveBytes(int column, int row) const {
 
 void FrameWriter::MoveTo(std::string& out, int column, int row) {
   out += MoveBytes(column, row);
-  cursorColumn_ = column;
-  cursorRow_ = row;
+  shown_.cursorColumn = column;
+  shown_.cursorRow = row;
 }
 
 void FrameWriter::PutCell(std::string& out, int column, int row, std::uint8_t glyph,
@@ -160,18 +156,18 @@ void FrameWriter::PutCell(std::string& out, int column, int row, std::uint8_t gl
   const bool lastCell = column == columns_ && row == rows_;
   const bool guarded = lastCell && !profile_.bottomRightSafe;
   SetPen(out, PenFor(attribute));
-  if (bytes.lineDrawing != lineDrawing_) {
+  if (bytes.lineDrawing != shown_.lineDrawing) {
     out += bytes.lineDrawing ? profile_.lineDrawingOn : profile_.lineDrawingOff;
-    lineDrawing_ = bytes.lineDrawing;
+    shown_.lineDrawing = bytes.lineDrawing;
   }
   if (guarded) out += profile_.autoWrapOff;
   out += bytes.bytes;
   if (guarded) out += profile_.autoWrapOn;
   // In the last column the cursor waits for the next character: its place is not certain.
   if (column == columns_) {
-    cursorColumn_ = cursorRow_ = 0;
+    shown_.cursorColumn = shown_.cursorRow = 0;
   } else {
-    cursorColumn_ = column + 1;
+    shown_.cursorColumn = column + 1;
   }
 }
 
@@ -183,12 +179,14 @@ bool FrameWriter::Writable(int column, int row) const {
 
 std::optional<std::string> FrameWriter::Rewrite(const Screen& screen, int row, int column,
                                                 std::size_t limit) const {
-  if (cursorRow_ != row || cursorColumn_ == 0 || cursorColumn_ >= column || !pen_)
+  if (shown_.cursorRow != row || shown_.cursorColumn == 0 || shown_.cursorColumn >= column ||
+      !shown_.pen)
     return std::nullopt;
   std::string out;
-  for (int c = cursorColumn_; c < column; ++c) {
+  for (int c = shown_.cursorColumn; c < column; ++c) {
     const GlyphBytes& bytes = profile_.glyphs[screen.Glyph(c, row)];
-    if (!(PenFor(screen.Attribute(c, row)) == *pen_) || bytes.lineDrawing != lineDrawing_)
+    if (!(PenFor(screen.Attribute(c, row)) == *shown_.pen) ||
+        bytes.lineDrawing != shown_.lineDrawing)
       return std::nullopt;
     out += bytes.bytes;
     if (out.size() >= limit) return std::nullopt;
@@ -197,10 +195,10 @@ std::optional<std::string> FrameWriter::Rewrite(const Screen& screen, int row, i
 }
 
 void FrameWriter::Repaint(std::string& out) {
-  pen_.reset();
+  shown_.pen.reset();
   SetPen(out, PenFor(0x07));
   out += "\x1b[H\x1b[2J";
-  cursorColumn_ = cursorRow_ = 1;
+  shown_.cursorColumn = shown_.cursorRow = 1;
   if (!profile_.backgroundColourErase && profile_.colours != TerminalProfile::Colours::None) {
     // Without bce the cleared area has the terminal's own background: blacken what lies beyond.
     for (int row = 1; row <= rows_; ++row) {
@@ -208,31 +206,31 @@ void FrameWriter::Repaint(std::string& out) {
       if (first > columns_) continue;
       MoveTo(out, first, row);
       out += std::string(static_cast<std::size_t>(columns_ - first), ' ');
-      cursorColumn_ = columns_;
+      shown_.cursorColumn = columns_;
       if (Writable(columns_, row)) PutCell(out, columns_, row, ' ', 0x07);
     }
   }
-  known_.fill(false);
-  repaint_ = false;
+  shown_.known.fill(false);
+  shown_.painted = true;
 }
 
 void FrameWriter::Notice(std::string& out) {
-  pen_.reset();
+  shown_.pen.reset();
   SetPen(out, PenFor(0x07));
   out += "\x1b[H\x1b[2J";
-  cursorColumn_ = cursorRow_ = 1;
+  shown_.cursorColumn = shown_.cursorRow = 1;
   const std::vector<std::string> lines = SizeNotice(columns_, rows_);
   const int first = (rows_ - static_cast<int>(lines.size())) / 2 + 1;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     MoveTo(out, (columns_ - static_cast<int>(line.size())) / 2 + 1, first + static_cast<int>(i));
     out += line;
-    cursorColumn_ += static_cast<int>(line.size());
+    shown_.cursorColumn += static_cast<int>(line.size());
   }
-  if (cursorVisible_ != false) out += profile_.hideCursor;
-  cursorVisible_ = false;
-  noticeShown_ = true;
-  repaint_ = true;  // once the terminal is large enough again
+  if (shown_.cursorVisible != false) out += profile_.hideCursor;
+  shown_.cursorVisible = false;
+  shown_.notice = true;
+  shown_.painted = false;  // once the terminal is large enough again
 }
 
 void FrameWriter::PlaceCursor(std::string& out, const Screen& screen) {
@@ -243,49 +241,49 @@ void FrameWriter::PlaceCursor(std::string& out, const Screen& screen) {
   const bool shown = row <= VisibleRows();
   if (shown) MoveTo(out, column, row);
   if (visible && shown) {
-    if (cursorVisible_ != true) out += profile_.showCursor + profile_.underlineCursor;
-  } else if (cursorVisible_ != false) {
+    if (shown_.cursorVisible != true) out += profile_.showCursor + profile_.underlineCursor;
+  } else if (shown_.cursorVisible != false) {
     out += profile_.hideCursor;
   }
-  cursorVisible_ = visible && shown;
+  shown_.cursorVisible = visible && shown;
 }
 
 std::string FrameWriter::Frame(const Screen& screen) {
   std::string out;
   if (TooSmall()) {
-    if (!noticeShown_) Notice(out);
+    if (!shown_.notice) Notice(out);
     return out;
   }
   // An idle program presents the same screen many times a second.
   const CursorPlace place{screen.CursorVisible(), screen.CursorColumn(), screen.CursorRow(),
                           screen.FocusColumn(), screen.FocusRow()};
-  if (!repaint_ && place == lastPlace_ &&
-      std::memcmp(last_.data(), screen.Cells(), last_.size()) == 0)
+  if (shown_.painted && place == shown_.place &&
+      std::memcmp(shown_.screen.data(), screen.Cells(), shown_.screen.size()) == 0)
     return out;
-  std::memcpy(last_.data(), screen.Cells(), last_.size());
-  lastPlace_ = place;
-  if (repaint_) Repaint(out);
+  std::memcpy(shown_.screen.data(), screen.Cells(), shown_.screen.size());
+  shown_.place = place;
+  if (!shown_.painted) Repaint(out);
   for (int row = 1; row <= VisibleRows(); ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       const std::size_t index = static_cast<std::size_t>((row - 1) * kColumns + column - 1);
       const std::uint8_t glyph = screen.Glyph(column, row),
                          attribute = screen.Attribute(column, row);
       const auto cell = static_cast<std::uint16_t>(glyph | attribute << 8);
-      if (known_[index] && shown_[index] == cell) continue;
+      if (shown_.known[index] && shown_.cells[index] == cell) continue;
       if (!Writable(column, row)) continue;
-      if (cursorColumn_ != column || cursorRow_ != row) {
+      if (shown_.cursorColumn != column || shown_.cursorRow != row) {
         const std::string move = MoveBytes(column, row);
         if (auto rewrite = Rewrite(screen, row, column, move.size())) {
           out += *rewrite;
         } else {
           out += move;
         }
-        cursorColumn_ = column;
-        cursorRow_ = row;
+        shown_.cursorColumn = column;
+        shown_.cursorRow = row;
       }
       PutCell(out, column, row, glyph, attribute);
-      shown_[index] = cell;
-      known_[index] = true;
+      shown_.cells[index] = cell;
+      shown_.known[index] = true;
     }
   }
   PlaceCursor(out, screen);

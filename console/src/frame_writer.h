@@ -76,23 +76,29 @@ class FrameWriter {
   std::optional<std::string> Rewrite(const Screen& screen, int row, int column,
                                      std::size_t limit) const;
 
-  TerminalProfile profile_;
-  int columns_, rows_;
-  std::array<std::uint16_t, kColumns * kRows> shown_{};  // glyph | attribute << 8
-  std::array<bool, kColumns * kRows> known_{};
-  bool repaint_ = true;
-  bool noticeShown_ = false;
-  std::array<std::uint8_t, kCellBytes> last_{};  // the screen of the last frame
   struct CursorPlace {
     bool visible = false;
     int column = 0, row = 0, focusColumn = 0, focusRow = 0;
     friend bool operator==(const CursorPlace&, const CursorPlace&) = default;
   };
-  CursorPlace lastPlace_;
-  std::optional<Pen> pen_;
-  bool lineDrawing_ = false;
-  std::optional<bool> cursorVisible_;
-  int cursorColumn_ = 0, cursorRow_ = 0;  // 0: unknown
+  // What the terminal is believed to show. A new record is what a first frame assumes; a
+  // resume or a resize starts a new one, so the next frame is a first frame.
+  struct Shown {
+    bool painted = false;  // cleared and painted since the record began
+    bool notice = false;   // showing the size notice
+    std::array<std::uint16_t, kColumns * kRows> cells{};  // glyph | attribute << 8
+    std::array<bool, kColumns * kRows> known{};
+    std::array<std::uint8_t, kCellBytes> screen{};  // the screen of the last frame
+    CursorPlace place;
+    std::optional<Pen> pen;
+    bool lineDrawing = false;
+    std::optional<bool> cursorVisible;
+    int cursorColumn = 0, cursorRow = 0;  // 0: unknown
+  };
+
+  TerminalProfile profile_;
+  int columns_, rows_;
+  Shown shown_;
 };
 
 }  // namespace pulldown::console

@@ -507,6 +507,36 @@ TEST(TerminalBackendTest, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
   })) << terminal.RowText(console_sampler::kMouseRow);
 }
 
+TEST(TerminalBackendTest, AfterAStopAndAContinueTheScreenIsAsItWasCellForCell) {
+  struct StopCase {
+    const char* name;
+    TerminalOptions options;
+  };
+  TerminalOptions lineDrawing;
+  lineDrawing.environment = {{"LANG", "C"}, {"TERM", "xterm"}};
+  TerminalOptions small;
+  small.columns = 60;
+  small.rows = 20;
+  for (const StopCase& c : {StopCase{"LineDrawingSet", lineDrawing}, StopCase{"Small", small}}) {
+    SCOPED_TRACE(c.name);
+    PtyTerminal terminal(kSampler, c.options);
+    ASSERT_TRUE(terminal.WaitUntil(
+        [&] { return terminal.ScreenContains("Keys:") || terminal.ScreenContains("80 x 24"); }));
+    terminal.Settle();
+    const std::string before = terminal.Golden();
+    terminal.Signal(SIGSTOP);
+    ASSERT_TRUE(terminal.WaitUntilStopped());
+    // What a shell does meanwhile: its own line settings, and a prompt that starts from the
+    // normal character set and rendition.
+    terminal.SetLineSettings(terminal.InitialLineSettings());
+    terminal.ShellWrites("\x1b(B\x1b[m\r\n[1]+  Stopped  sampler\r\n$ fg\r\n");
+    ASSERT_TRUE(terminal.WaitForText("Stopped  sampler"));
+    terminal.Signal(SIGCONT);
+    terminal.WaitUntil([&] { return terminal.Golden() == before; });
+    EXPECT_EQ(pulldown::testing::DescribeDifference(before, terminal.Golden()), "");
+  }
+}
+
 TEST(TerminalBackendTest, WithoutATerminalItSaysSoAndEndsWithStatusOne) {
   const std::string command = std::string(kSampler) + " </dev/null 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");

@@ -317,6 +317,48 @@ TEST(FrameWriterTest, ASmallerTerminalShowsANoticeUntilResized) {
   EXPECT_NE(repaint.find('X'), std::string::npos);
 }
 
+struct ResumeCase {
+  const char* name;
+  bool lineDrawing;
+  int columns, rows;
+};
+
+class FrameWriterResumeTest : public ::testing::TestWithParam<ResumeCase> {};
+
+// After a stop the terminal shows the shell's screen: the frame after Invalidate is the first
+// frame again, whatever the writer had switched on before (line drawing, the notice, the cursor).
+TEST_P(FrameWriterResumeTest, TheFrameAfterAResumeIsAFirstFrame) {
+  TerminalProfile profile;
+  if (GetParam().lineDrawing) {
+    profile.glyphs = GlyphEncoding::LineDrawing("jjkkllmmqqxx");
+    profile.lineDrawingOn = "\x0e";
+    profile.lineDrawingOff = "\x0f";
+  }
+  Screen screen;
+  screen.MoveCursor(5, 5);
+  const std::uint8_t box[] = {'a', 218, 196, 191};
+  for (int i = 0; i < 4; ++i) Put(screen, 20 + i, 3, box[i], 0x1E);
+  for (int i = 0; i < 4; ++i) Put(screen, 77 + i, 25, box[i], 0x1E);
+  FrameWriter fresh(profile, GetParam().columns, GetParam().rows);
+  const std::string first = fresh.Frame(screen);
+  ASSERT_FALSE(first.empty());
+
+  FrameWriter resumed(profile, GetParam().columns, GetParam().rows);
+  resumed.Frame(screen);
+  Put(screen, 30, 3, 179, 0x4F);
+  resumed.Frame(screen);
+  Put(screen, 30, 3, ' ', 0x07);
+  resumed.Invalidate();
+  EXPECT_EQ(resumed.Frame(screen), first);
+  EXPECT_EQ(resumed.Frame(screen), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, FrameWriterResumeTest,
+                         ::testing::Values(ResumeCase{"LineDrawingSet", true, 80, 25},
+                                           ResumeCase{"Utf8", false, 80, 25},
+                                           ResumeCase{"TooSmall", false, 60, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct NoticeCase {
   int columns, rows;
   std::vector<std::string> lines;
