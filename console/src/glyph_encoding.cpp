@@ -65,4 +65,11 @@ GlyphEncoding GlyphEncoding::LineDrawing(std::string_view acsc) {
   return encoding;
 }
 
+GlyphEncoding GlyphEncoding::ForScreenReaders() const {
+  constexpr int kFirstShade = 176, kLastFrame = 218;
+  GlyphEncoding encoding = *this;
+  for (int code = kFirstShade; code <= kLastFrame; ++code) encoding.glyphs_[code] = glyphs_[' '];
+  return encoding;
+}
+
 }  // namespace pulldown::console

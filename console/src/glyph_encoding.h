@@ -24,6 +24,10 @@ class GlyphEncoding {
   // character) offers them, printable ASCII as itself, everything else an ASCII stand-in.
   static GlyphEncoding LineDrawing(std::string_view acsc);
 
+  // The same with the frame and shade glyphs (176 to 218) as blanks: a screen reader or Braille
+  // display would read each of them by name.
+  GlyphEncoding ForScreenReaders() const;
+
   const GlyphBytes& operator[](std::uint8_t code) const { return glyphs_[code]; }
 
  private:

@@ -42,6 +42,7 @@ TerminalProfile ReadProfile(const Terminfo& terminfo, int textMode, bool utf8) {
       utf8 ? GlyphEncoding::Utf8()
            : GlyphEncoding::LineDrawing(profile.lineDrawingOn.empty() ? std::string()
                                                                       : terminfo.String("acsc"));
+  if (environment("PULLDOWN_READER") == "1") profile.glyphs = profile.glyphs.ForScreenReaders();
   profile.bottomRightSafe = terminfo.Flag("xenl") || !terminfo.Flag("am");
   profile.autoWrapOff = terminfo.String("rmam");
   profile.autoWrapOn = terminfo.String("smam");

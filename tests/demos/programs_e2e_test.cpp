@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -155,6 +156,61 @@ TEST(MenudemoInATerminal, TheCursorFollowsTheFocusThroughAKeyboardWalk) {
       EXPECT_EQ(terminal.Cursor().row, step.row);
       EXPECT_EQ(terminal.Cursor().visible, step.visible || !canHide);
     }
+  }
+}
+
+// The screen with every frame and shade glyph a blank, colours unchanged.
+std::string ForScreenReaders(const std::string& golden) {
+  std::array<std::uint8_t, console::kCellBytes> cells{};
+  if (!FromGolden(golden, cells.data())) return "not a screen: " + golden;
+  for (std::size_t i = 0; i < cells.size(); i += 2)
+    if (cells[i] >= 176 && cells[i] <= 218) cells[i] = ' ';
+  return ToGolden(cells.data());
+}
+
+// The same walk in a normal terminal and in one with PULLDOWN_READER=1: at every step the reader
+// terminal shows the normal screen with frames and shades blank, the cursor in the same place.
+TEST(MenudemoInATerminal, ForScreenReadersFramesAndShadesAreBlankAndTheCursorIsOnTheFocus) {
+  struct Step {
+    const char* what;
+    std::function<void(PtyTerminal&)> keys;
+    const char* golden;  // what the normal terminal shows, where a golden screen has it
+  };
+  const std::vector<Step> steps = {
+      {"start", [](PtyTerminal&) {}, "menudemo_start"},
+      {"Disk open", [](PtyTerminal& t) { t.Type("d"); }, "menudemo_disk_open"},
+      {"Disk closed", [](PtyTerminal& t) { t.Esc(); }, nullptr},
+      {"a pop-up", [](PtyTerminal& t) { t.Type("e1"); }, "menudemo_popup_edit_1"},
+      {"a result window", [](PtyTerminal& t) { t.Type("1"); }, "menudemo_result_edit_1"},
+      {"back on the bar", [](PtyTerminal& t) { t.Enter(); }, "menudemo_after_edit_1"},
+      {"the mask prompt", [](PtyTerminal& t) { t.Type("dd"); }, nullptr},
+      {"the directory viewer", [](PtyTerminal& t) { t.Enter(); }, "menudemo_directory"},
+  };
+  ScopedDirectory directory("menudemo_e2e_reader", kListedEntries);
+  TerminalOptions options;
+  options.workingDirectory = directory.Path().string();
+  PtyTerminal normal(MENUDEMO_PATH, options);
+  options.environment = {{"PULLDOWN_READER", "1"}};
+  PtyTerminal reader(MENUDEMO_PATH, options);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.keys(normal);
+    step.keys(reader);
+    if (step.golden != nullptr) {
+      ASSERT_EQ(AwaitGolden(normal, step.golden), "");
+    }
+    normal.Settle();
+    const std::string expected = ForScreenReaders(normal.Golden());
+    const auto sameCursor = [&] {
+      return reader.Cursor().column == normal.Cursor().column &&
+             reader.Cursor().row == normal.Cursor().row &&
+             reader.Cursor().visible == normal.Cursor().visible;
+    };
+    reader.WaitUntil(
+        [&] { return DescribeDifference(expected, reader.Golden()).empty() && sameCursor(); });
+    EXPECT_EQ(DescribeDifference(expected, reader.Golden()), "");
+    EXPECT_TRUE(sameCursor()) << "at " << reader.Cursor().column << "," << reader.Cursor().row
+                              << ", not " << normal.Cursor().column << "," << normal.Cursor().row;
   }
 }
 

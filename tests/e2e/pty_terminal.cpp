@@ -35,8 +35,8 @@ using Clock = std::chrono::steady_clock;
 
 bool Replaced(std::string_view entry) {
   static constexpr std::string_view kReplaced[] = {
-      "TERM=", "LANG=", "NO_COLOR=", "COLORTERM=", "PULLDOWN_PALETTE=", "COLUMNS=", "LINES="};
-  if (entry.starts_with("LC_")) return true;
+      "TERM=", "LANG=", "NO_COLOR=", "COLORTERM=", "COLUMNS=", "LINES="};
+  if (entry.starts_with("LC_") || entry.starts_with("PULLDOWN_")) return true;
   for (std::string_view name : kReplaced)
     if (entry.starts_with(name)) return true;
   return false;

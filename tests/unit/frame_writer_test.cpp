@@ -240,6 +240,21 @@ TEST(FrameWriterTest, WithoutUtf8FramesUseTheLineDrawingSetAndTheRestAsciiStandI
   EXPECT_FALSE(ascii[218].lineDrawing);
 }
 
+TEST(FrameWriterTest, ForScreenReadersFramesAndShadesAreBlanksAndEveryOtherGlyphStays) {
+  for (const GlyphEncoding& normal :
+       {GlyphEncoding::Utf8(), GlyphEncoding::LineDrawing("aaqqxxllkkmmjj"),
+        GlyphEncoding::LineDrawing("")}) {
+    const GlyphEncoding reader = normal.ForScreenReaders();
+    for (int code = 0; code < 256; ++code) {
+      const auto glyph = static_cast<std::uint8_t>(code);
+      const bool decoration = code >= 176 && code <= 218;
+      const console::GlyphBytes& expected = normal[decoration ? ' ' : glyph];
+      EXPECT_EQ(reader[glyph].bytes, expected.bytes) << code;
+      EXPECT_EQ(reader[glyph].lineDrawing, expected.lineDrawing) << code;
+    }
+  }
+}
+
 TEST(FrameWriterTest, TheCursorIsShownAsAnUnderlineAtTheConsoleCursorOrHidden) {
   TerminalProfile profile;
   profile.underlineCursor = "\x1b[3 q";
