@@ -49,6 +49,18 @@ void Emit(std::optional<KeyEvent> key, std::vector<TerminalInput>& out) {
   if (key) out.emplace_back(*key);
 }
 
+// A turn of the wheel moves as an arrow key does; it is never a button state.
+void Emit(std::optional<MouseReport> report, std::vector<TerminalInput>& out) {
+  if (!report) return;
+  if (report->kind == MouseReport::Kind::WheelUp) {
+    out.emplace_back(MapTerminalKey(TerminalKey::Up));
+  } else if (report->kind == MouseReport::Kind::WheelDown) {
+    out.emplace_back(MapTerminalKey(TerminalKey::Down));
+  } else {
+    out.emplace_back(*report);
+  }
+}
+
 }  // namespace
 
 InputDecoder::InputDecoder(std::vector<KeyString> terminfoKeys) {
@@ -162,8 +174,7 @@ std::size_t InputDecoder::DecodeControlSequence(std::string_view bytes, unsigned
     if (bytes[2] == 'M') {
       // Classic mouse report: three raw bytes follow.
       if (bytes.size() < 6) return 0;
-      if (const auto report = DecodeX10Mouse(Byte(bytes, 3), Byte(bytes, 4), Byte(bytes, 5)))
-        out.emplace_back(*report);
+      Emit(DecodeX10Mouse(Byte(bytes, 3), Byte(bytes, 4), Byte(bytes, 5)), out);
       return 6;
     }
     if (bytes[2] == '<') return DecodeSgrMouseReport(bytes, out);
@@ -226,8 +237,7 @@ std::size_t InputDecoder::DecodeSgrMouseReport(std::string_view bytes,
   }
   if (end == bytes.size()) return 0;
   if (bytes[end] != 'M' && bytes[end] != 'm') return end;
-  if (const auto report = DecodeSgrMouse(bytes.substr(3, end - 3), bytes[end]))
-    out.emplace_back(*report);
+  Emit(DecodeSgrMouse(bytes.substr(3, end - 3), bytes[end]), out);
   return end + 1;
 }
 

@@ -23,13 +23,14 @@ std::uint16_t DriverBit(int code) {
   }
 }
 
-MouseReport Classify(int code, bool release, int column, int row) {
+std::optional<MouseReport> Classify(int code, bool release, int column, int row) {
   MouseReport report;
   report.column = column;
   report.row = row;
   report.button = DriverBit(code);
   if (code & kWheelBit) {
-    report.kind = MouseReport::Kind::Wheel;
+    if (release || (code & 3) >= 2) return std::nullopt;
+    report.kind = (code & 3) == 0 ? MouseReport::Kind::WheelUp : MouseReport::Kind::WheelDown;
     report.button = 0;
   } else if (code & kMotionBit) {
     report.kind = MouseReport::Kind::Motion;

@@ -1,9 +1,11 @@
 // What the programs do with input from a real terminal: keys typed while the terminal is too
-// small, sequences no key of the program sends, malformed mouse reports.
+// small, sequences no key of the program sends, malformed mouse reports, the wheel.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "pty_terminal.h"
@@ -91,6 +93,78 @@ TEST(UnknownSequences, HomeAsTheLinuxConsoleSendsItListsTheDirectoryAgain) {
   ASSERT_TRUE(terminal.WaitUntil([&] { return namesShown() == 3; })) << "the end prompt's page";
   terminal.Write("\x1b[1~");
   EXPECT_TRUE(terminal.WaitUntil([&] { return namesShown() == 37; })) << "the first page again";
+}
+
+std::string SgrWheel(bool up, int column, int row) {
+  return "\x1b[<" + std::string(up ? "64;" : "65;") + std::to_string(column) + ";" +
+         std::to_string(row) + "M";
+}
+std::string ClassicWheel(bool up, int column, int row) {
+  return std::string("\x1b[M") + static_cast<char>(up ? 96 : 97) + static_cast<char>(32 + column) +
+         static_cast<char>(32 + row);
+}
+
+// Wheel down, down, up leaves the screen as Down, Down, Up does, with the pointer on an entry
+// all the while: on Quit in the Disk box, which a press there would choose.
+TEST(Wheel, MovesAsTheArrowKeysDoAndChoosesNothing) {
+  struct Form {
+    const char* name;
+    const char* term;
+    std::string (*report)(bool up, int column, int row);
+  };
+  const Form forms[] = {{"SGR", "xterm-256color", SgrWheel},
+                        {"classic", "screen-256color", ClassicWheel}};
+  struct Place {
+    const char* what;
+    std::function<bool(PtyTerminal&)> open;
+    int column, row;  // where the pointer is
+  };
+  const Place places[] = {
+      {"the Disk box", [](PtyTerminal& t) { return t.Type("d"), t.WaitForText("Quit"); }, 26, 6},
+      {"a pop-up", [](PtyTerminal& t) { return t.Type("e1"), t.WaitForText("1 Menu Item 1"); }, 34,
+       13},
+      {"the directory viewer's last page",
+       [](PtyTerminal& t) {
+         t.Type("dd");
+         if (!t.WaitForText("Enter Mask  {Default = *.*}")) return false;
+         t.Enter();
+         if (!t.WaitForText("Hit Return to continue")) return false;
+         t.Enter();
+         return t.WaitUntil([&] { return !t.ScreenContains("N100"); });
+       },
+       30, 10},
+  };
+  // With . and .., 42 names: 39 on the first page, 3 on the second with the end prompt.
+  ScopedDirectory directory("input_e2e_wheel", {});
+  for (int i = 0; i < 40; ++i) std::ofstream(directory.Path() / ("N" + std::to_string(100 + i)));
+  for (const Form& form : forms) {
+    for (const Place& place : places) {
+      SCOPED_TRACE(std::string(form.name) + " in " + place.what);
+      TerminalOptions options;
+      options.workingDirectory = directory.Path().string();
+      options.environment = {{"TERM", form.term}};
+      PtyTerminal arrows(MENUDEMO_PATH, options), wheel(MENUDEMO_PATH, options);
+      for (PtyTerminal* terminal : {&arrows, &wheel}) {
+        ASSERT_TRUE(terminal->WaitForText("Portfolio"));
+        ASSERT_TRUE(place.open(*terminal));
+        terminal->Settle();
+      }
+      const std::string opened = arrows.Golden();
+      arrows.Down();
+      arrows.Down();
+      arrows.Up();
+      wheel.Write(form.report(false, place.column, place.row));
+      wheel.Write(form.report(false, place.column, place.row));
+      wheel.Write(form.report(true, place.column, place.row));
+      arrows.Settle();
+      wheel.Settle();
+      EXPECT_NE(arrows.Golden(), opened) << "the arrows moved nothing";
+      EXPECT_EQ(DescribeDifference(arrows.Golden(), wheel.Golden()), "");
+      EXPECT_EQ(wheel.Cursor().column, arrows.Cursor().column);
+      EXPECT_EQ(wheel.Cursor().row, arrows.Cursor().row);
+      EXPECT_TRUE(wheel.Running());
+    }
+  }
 }
 
 TEST(KeyBurst, EndsInOneFrame) {

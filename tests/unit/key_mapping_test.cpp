@@ -113,7 +113,9 @@ TEST(MouseReportTest, SgrReportsGiveCellsAndButtons) {
       {"0;10;5", 'm', MouseReport::Kind::Release, 10, 5, 1},
       {"32;20;7", 'M', MouseReport::Kind::Motion, 20, 7, 1},
       {"35;20;7", 'M', MouseReport::Kind::Motion, 20, 7, 0},
-      {"64;2;2", 'M', MouseReport::Kind::Wheel, 2, 2, 0},
+      {"64;2;2", 'M', MouseReport::Kind::WheelUp, 2, 2, 0},
+      {"65;2;2", 'M', MouseReport::Kind::WheelDown, 2, 2, 0},
+      {"69;2;2", 'M', MouseReport::Kind::WheelDown, 2, 2, 0},    // with Shift
       {"16;200;90", 'M', MouseReport::Kind::Press, 200, 90, 1},  // with Ctrl
   };
   for (const Case& c : cases) {
@@ -125,8 +127,9 @@ TEST(MouseReportTest, SgrReportsGiveCellsAndButtons) {
     EXPECT_EQ(report->button, c.button) << c.parameters;
   }
   for (const char* bad : {"", "0;10", "0;10;5;1", "0;0;5", "a;1;1", "0;10;5x", "0;-1;5",
-                          "0;99999999999;5", "128;1;1", "256;1;1"})
+                          "0;99999999999;5", "128;1;1", "256;1;1", "66;1;1", "67;1;1"})
     EXPECT_FALSE(console::DecodeSgrMouse(bad, 'M')) << bad;
+  EXPECT_FALSE(console::DecodeSgrMouse("64;1;1", 'm')) << "the wheel is never released";
   EXPECT_FALSE(console::DecodeSgrMouse("0;1;1", 'x'));
 }
 
