@@ -8,10 +8,11 @@ namespace pulldown::console {
 
 // What the terminal and the user say about colours.
 struct ColourFacts {
-  int colours = 0;              // terminfo's colors
-  bool directColour = false;    // terminfo's RGB or Tc flag
-  std::string_view colourTerm;  // COLORTERM
-  std::string_view palette;     // PULLDOWN_PALETTE
+  int colours = 0;               // terminfo's colors
+  bool directColour = false;     // terminfo's RGB or Tc flag
+  std::string_view colourTerm;   // COLORTERM
+  bool insideGnuScreen = false;  // STY set: GNU screen 4 drops 24-bit colours
+  std::string_view palette;      // PULLDOWN_PALETTE
 };
 
 // How a colour text mode draws the PC colours: in the PC's own palette where the terminal has

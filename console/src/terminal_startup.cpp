@@ -32,10 +32,11 @@ TerminalProfile ReadProfile(const Terminfo& terminfo, int textMode, bool utf8) {
     return std::string_view(value != nullptr ? value : "");
   };
   TerminalProfile profile;
-  profile.colours =
-      textMode != 3 ? TerminalProfile::Colours::None
-                    : ChooseColours({terminfo.Number("colors"), TakesDirectColour(terminfo),
-                                     environment("COLORTERM"), environment("PULLDOWN_PALETTE")});
+  profile.colours = textMode != 3
+                        ? TerminalProfile::Colours::None
+                        : ChooseColours({terminfo.Number("colors"), TakesDirectColour(terminfo),
+                                         environment("COLORTERM"), !environment("STY").empty(),
+                                         environment("PULLDOWN_PALETTE")});
   profile.lineDrawingOn = terminfo.String("smacs");
   profile.lineDrawingOff = terminfo.String("rmacs");
   profile.glyphs =

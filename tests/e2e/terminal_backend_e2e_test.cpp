@@ -412,6 +412,15 @@ TEST(TerminalBackendTest, TheColourPairsShowThePcPalette) {
   const Case cases[] = {
       {"Indexed256", {}, Shown::PaletteEntries},
       {"Truecolor", {{"COLORTERM", "truecolor"}}, Shown::PcValues},
+      // GNU screen 4 passes no 24-bit colour on; tmux does.
+      {"TruecolorInsideGnuScreen",
+       {{"TERM", "screen.xterm-256color"}, {"STY", "4242.pts-1.host"}, {"COLORTERM", "truecolor"}},
+       Shown::PaletteEntries},
+      {"TruecolorInsideTmux",
+       {{"TERM", "tmux-256color"},
+        {"TMUX", "/tmp/tmux-0/default,4242,0"},
+        {"COLORTERM", "truecolor"}},
+       Shown::PcValues},
       {"TerminfoRgbFlag", {{"TERMINFO", terminfo}, {"TERM", "pulldown-direct"}}, Shown::PcValues},
       {"TerminalPalette",
        {{"COLORTERM", "truecolor"}, {"PULLDOWN_PALETTE", "terminal"}},
