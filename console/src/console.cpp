@@ -126,7 +126,8 @@ void ClearFocus() {
 }
 
 FocusCell CurrentFocus() {
-  return {State().screen.FocusColumn(), State().screen.FocusRow()};
+  const Screen& screen = State().screen;
+  return {screen.FocusColumn(), screen.FocusRow(), screen.WordsColumn(), screen.WordsRow()};
 }
 
 void RestoreFocus(FocusCell focus) {
@@ -134,6 +135,7 @@ void RestoreFocus(FocusCell focus) {
   screen.ClearFocus();
   if (focus.column != 0)
     screen.SetFocus(focus.column - screen.Window().left + 1, focus.row - screen.Window().top + 1);
+  screen.SetWords(focus.wordsColumn, focus.wordsRow);
 }
 
 void DirectOutput(bool on) {

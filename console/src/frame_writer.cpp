@@ -235,9 +235,7 @@ void FrameWriter::Notice(std::string& out) {
 
 void FrameWriter::PlaceCursor(std::string& out, const Screen& screen) {
   const bool visible = screen.CursorVisible();
-  const bool onFocus = !visible && screen.FocusColumn() != 0;
-  const int column = onFocus ? screen.FocusColumn() : screen.CursorColumn();
-  const int row = onFocus ? screen.FocusRow() : screen.CursorRow();
+  const auto [column, row] = screen.RestingCell();
   const bool shown = row <= VisibleRows();
   if (shown) MoveTo(out, column, row);
   if (visible && shown) {
@@ -255,8 +253,7 @@ std::string FrameWriter::Frame(const Screen& screen) {
     return out;
   }
   // An idle program presents the same screen many times a second.
-  const CursorPlace place{screen.CursorVisible(), screen.CursorColumn(), screen.CursorRow(),
-                          screen.FocusColumn(), screen.FocusRow()};
+  const CursorPlace place{screen.CursorVisible(), screen.RestingCell()};
   if (shown_.painted && place == shown_.place &&
       std::memcmp(shown_.screen.data(), screen.Cells(), shown_.screen.size()) == 0)
     return out;

@@ -78,7 +78,7 @@ class FrameWriter {
 
   struct CursorPlace {
     bool visible = false;
-    int column = 0, row = 0, focusColumn = 0, focusRow = 0;
+    Screen::Cell cell;
     friend bool operator==(const CursorPlace&, const CursorPlace&) = default;
   };
   // What the terminal is believed to show. A new record is what a first frame assumes; a

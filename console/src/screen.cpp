@@ -24,12 +24,25 @@ void Screen::SetBackground(std::uint8_t colour) {
   attribute_ = static_cast<std::uint8_t>((attribute_ & 0x8F) | ((colour & 0x07) << 4));
 }
 
+namespace {
+// Letters, digits and signs; blanks, shades, frames and blocks are not words.
+bool IsWordGlyph(std::uint8_t c) {
+  return c != 0 && c != ' ' && c != 255 && (c < 176 || c > 223);
+}
+}  // namespace
+
+bool Screen::InWindow(int column, int row) const {
+  return column >= window_.left && column <= window_.right && row >= window_.top &&
+         row <= window_.bottom;
+}
+
 void Screen::SetWindow(int left, int top, int right, int bottom) {
   if (left < 1 || left > right || right > kColumns || top < 1 || top > bottom || bottom > kRows)
     return;
   window_ = {left, top, right, bottom};
   cursorColumn_ = left;
   cursorRow_ = top;
+  wordsGoOn_ = false;
 }
 
 void Screen::ClearWindow() {
@@ -41,6 +54,10 @@ void Screen::ClearWindow() {
   }
   cursorColumn_ = window_.left;
   cursorRow_ = window_.top;
+  wordsGoOn_ = false;
+  // What had the focus, and the words, are wiped off.
+  if (InWindow(focusColumn_, focusRow_)) ClearFocus();
+  if (InWindow(wordsColumn_, wordsRow_)) wordsColumn_ = wordsRow_ = 0;
 }
 
 void Screen::ClearToLineEnd() {
@@ -56,6 +73,7 @@ void Screen::MoveCursor(int column, int row) {
   if (column < 1 || row < 1 || screenColumn > window_.right || screenRow > window_.bottom) return;
   cursorColumn_ = screenColumn;
   cursorRow_ = screenRow;
+  wordsGoOn_ = false;
 }
 
 void Screen::SetFocus(int column, int row) {
@@ -66,6 +84,21 @@ void Screen::SetFocus(int column, int row) {
   focusRow_ = screenRow;
 }
 
+void Screen::SetWords(int column, int row) {
+  wordsColumn_ = column;
+  wordsRow_ = row;
+  wordsGoOn_ = false;
+}
+
+Screen::Cell Screen::RestingCell() const {
+  if (!CursorVisible()) {
+    if (focusColumn_ != 0) return {focusColumn_, focusRow_};
+    if (wordsColumn_ != 0 && IsWordGlyph(Glyph(wordsColumn_, wordsRow_)))
+      return {wordsColumn_, wordsRow_};
+  }
+  return {cursorColumn_, cursorRow_};
+}
+
 void Screen::WriteChar(std::uint8_t c) {
   switch (c) {
     case 7:
@@ -73,12 +106,15 @@ void Screen::WriteChar(std::uint8_t c) {
       return;
     case 8:
       if (cursorColumn_ > window_.left) --cursorColumn_;
+      wordsGoOn_ = false;
       return;
     case 10:
       LineFeed();
+      wordsGoOn_ = false;
       return;
     case 13:
       cursorColumn_ = window_.left;
+      wordsGoOn_ = false;
       return;
     default:
       PutGlyph(c);
@@ -86,6 +122,11 @@ void Screen::WriteChar(std::uint8_t c) {
 }
 
 void Screen::PutGlyph(std::uint8_t c) {
+  if (!wordsGoOn_ && IsWordGlyph(c)) {
+    wordsColumn_ = cursorColumn_;
+    wordsRow_ = cursorRow_;
+    wordsGoOn_ = true;
+  }
   cells_[Offset(cursorColumn_, cursorRow_)] = c;
   cells_[Offset(cursorColumn_, cursorRow_) + 1] = attribute_;
   if (++cursorColumn_ > window_.right) {
@@ -97,6 +138,7 @@ void Screen::PutGlyph(std::uint8_t c) {
 void Screen::NewLine() {
   cursorColumn_ = window_.left;
   LineFeed();
+  wordsGoOn_ = false;
 }
 
 void Screen::LineFeed() {
@@ -116,6 +158,12 @@ void Screen::ScrollWindowUp() {
   for (int column = window_.left; column <= window_.right; ++column) {
     cells_[Offset(column, window_.bottom)] = ' ';
     cells_[Offset(column, window_.bottom) + 1] = attribute_;
+  }
+  if (InWindow(wordsColumn_, wordsRow_)) {
+    if (wordsRow_ == window_.top)
+      wordsColumn_ = wordsRow_ = 0;
+    else
+      --wordsRow_;
   }
 }
 

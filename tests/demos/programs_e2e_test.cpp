@@ -135,8 +135,8 @@ TEST(MenudemoInATerminal, TheCursorFollowsTheFocusThroughAKeyboardWalk) {
       {"Edit opens", [](PtyTerminal& t) { t.Type("e"); }, 10, 4, false},
       {"pop-up list 1", [](PtyTerminal& t) { t.Enter(); }, 33, 12, false},
       {"a move in the pop-up", [](PtyTerminal& t) { t.Down(); }, 33, 13, false},
-      // The pop-up is gone; the cursor is the console's, after the result window's texts.
-      {"the result window", [](PtyTerminal& t) { t.Enter(); }, 15, 20, false},
+      // The window takes the focus away; the cursor rests on its prompt.
+      {"the result window", [](PtyTerminal& t) { t.Enter(); }, 29, 19, false},
       {"back on the bar", [](PtyTerminal& t) { t.Enter(); }, 10, 2, false},
       {"the mask prompt", [](PtyTerminal& t) { t.Type("d"), t.Enter(); }, 27, 11, true},
       {"typing the mask", [](PtyTerminal& t) { t.Type("*.cpp"); }, 32, 11, true},
@@ -211,6 +211,38 @@ TEST(MenudemoInATerminal, ForScreenReadersFramesAndShadesAreBlankAndTheCursorIsO
     EXPECT_EQ(DescribeDifference(expected, reader.Golden()), "");
     EXPECT_TRUE(sameCursor()) << "at " << reader.Cursor().column << "," << reader.Cursor().row
                               << ", not " << normal.Cursor().column << "," << normal.Cursor().row;
+  }
+}
+
+// Where nothing is highlighted, a program waiting for Enter has the cursor on its prompt, so a
+// Braille display shows it, not a blank cell.
+TEST(ProgramsWaitingForEnter, WithNothingHighlightedTheCursorRestsOnThePrompt) {
+  struct Case {
+    const char* name;
+    const char* path;
+    std::function<void(PtyTerminal&)> keys;
+    std::string prompt;
+  };
+  const Case cases[] = {
+      {"menudemo's result window", MENUDEMO_PATH, [](PtyTerminal& t) { t.Type("e1"), t.Enter(); },
+       "Hit Enter to continue ..."},
+      {"menuskel's cleared page", MENUSKEL_PATH,
+       [](PtyTerminal& t) { t.Type("e"), t.Down(), t.Enter(), t.Type("1"); },
+       "Hit the return key to continue"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyTerminal terminal(c.path);
+    ASSERT_TRUE(terminal.WaitForText("Disk"));
+    c.keys(terminal);
+    ASSERT_TRUE(terminal.WaitForText(c.prompt));
+    terminal.Settle();
+    const auto [column, row, visible] = terminal.Cursor();
+    EXPECT_FALSE(visible);
+    std::string underCursor;
+    for (int at = column; at < column + static_cast<int>(c.prompt.size()) && at <= 80; ++at)
+      underCursor += static_cast<char>(terminal.Glyph(at, row));
+    EXPECT_EQ(underCursor, c.prompt) << "cursor at " << column << "," << row;
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "pulldown/console/colours.h"
 #include "pulldown/console/console.h"
 #include "pulldown_testing/headless_session.h"
@@ -170,6 +172,88 @@ TEST_F(ConsoleScreenTest, GlyphWritesShowControlCodesAsGlyphs) {
   EXPECT_EQ(Row(1, 1, 4), std::string("\x1b\n\r\x07", 4));
   EXPECT_EQ(screen.CursorColumn(), 5);
   EXPECT_EQ(session.Script().Bells(), 0);
+}
+
+// With the cursor off, the terminal's cursor rests on what has the focus, else on the first
+// letter of the last words written while they are still shown, else on the cursor.
+TEST_F(ConsoleScreenTest, TheCursorRestsOnTheFocusElseOnTheLastWordsWritten) {
+  struct Case {
+    const char* name;
+    std::function<void()> steps;
+    Screen::Cell resting;
+  };
+  const auto prompt = [] {
+    console::MoveCursor(5, 3);
+    console::WriteText("Hit Enter");
+    console::NewLine();
+  };
+  const Case cases[] = {
+      {"the prompt, not the blank row under it", prompt, {5, 3}},
+      {"blanks and frames are not words",
+       [] {
+         console::MoveCursor(2, 4);
+         console::WriteText("\xb3  Hit Enter \xb3");
+       },
+       {5, 4}},
+      {"words wrapped onto the next row begin where they began",
+       [] {
+         console::SetWindow(1, 1, 10, 25);
+         console::MoveCursor(7, 2);
+         console::WriteText("Hit Enter");
+       },
+       {7, 2}},
+      {"the focus comes first",
+       [&] {
+         console::SetFocus(10, 2);
+         prompt();
+       },
+       {10, 2}},
+      {"the cursor's own while it is on",
+       [&] {
+         prompt();
+         console::SetCursorShape(6, 7);
+       },
+       {1, 4}},
+      {"words cleared off the row leave the cursor",
+       [&] {
+         prompt();
+         console::MoveCursor(1, 3);
+         console::ClearToLineEnd();
+       },
+       {1, 3}},
+      {"a cleared window takes focus and words away",
+       [&] {
+         console::SetFocus(10, 2);
+         prompt();
+         console::ClearWindow();
+       },
+       {1, 1}},
+      {"a scroll takes the words up a row",
+       [&] {
+         prompt();
+         console::MoveCursor(1, 25);
+         console::NewLine();
+       },
+       {5, 2}},
+      {"a screen handed back brings its words back",
+       [&] {
+         prompt();
+         const console::FocusCell before = console::CurrentFocus();
+         console::MoveCursor(20, 10);
+         console::WriteText("Other words");
+         console::RestoreFocus(before);
+       },
+       {5, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    console::SetWindow(1, 1, 80, 25);
+    console::ClearWindow();
+    console::ClearFocus();
+    console::SetCursorShape(0x20, 0);
+    c.steps();
+    EXPECT_EQ(screen.RestingCell(), c.resting);
+  }
 }
 
 }  // namespace

@@ -77,10 +77,12 @@ void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine);
 // ClearFocus; the terminal's cursor rests there while the cursor is off.
 void SetFocus(int column, int row);
 void ClearFocus();
-// The focus in screen coordinates (column 0: none), to be handed back when what covered it
-// goes away.
+// The focus and where the last words written begin (see Screen), in screen coordinates
+// (column 0: none), to be handed back when what covered them goes away: together they say
+// where the terminal's cursor rests.
 struct FocusCell {
   int column = 0, row = 0;
+  int wordsColumn = 0, wordsRow = 0;
 };
 FocusCell CurrentFocus();
 void RestoreFocus(FocusCell focus);

@@ -59,6 +59,22 @@ class Screen {
   void SetFocus(int column, int row);  // window-relative; ignored outside the window
   void ClearFocus() { focusColumn_ = focusRow_ = 0; }
 
+  // Where the last words written begin: the first letter, digit or sign written since the
+  // cursor last moved, in screen coordinates; column 0 when none. A cleared window takes them
+  // away, a scroll moves them up.
+  int WordsColumn() const { return wordsColumn_; }
+  int WordsRow() const { return wordsRow_; }
+  void SetWords(int column, int row);  // screen coordinates, for a screen handed back
+
+  // The cell the terminal's cursor rests on: the cursor's own while it is on; otherwise what
+  // has the focus, else the start of the last words while they are still shown (a program
+  // waiting for Enter shows its prompt), else the cursor's.
+  struct Cell {
+    int column = 0, row = 0;
+    friend bool operator==(const Cell&, const Cell&) = default;
+  };
+  Cell RestingCell() const;
+
   std::uint8_t CursorStart() const { return cursorStart_; }
   std::uint8_t CursorEnd() const { return cursorEnd_; }
   bool CursorVisible() const { return (cursorStart_ & 0x20) == 0; }
@@ -72,11 +88,14 @@ class Screen {
  private:
   void LineFeed();
   void ScrollWindowUp();
+  bool InWindow(int column, int row) const;
 
   std::array<std::uint8_t, kCellBytes> cells_{};
   Rect window_{};
   int cursorColumn_ = 1, cursorRow_ = 1;
   int focusColumn_ = 0, focusRow_ = 0;
+  int wordsColumn_ = 0, wordsRow_ = 0;
+  bool wordsGoOn_ = false;  // the next glyph continues the last words
   std::uint8_t attribute_ = 0x07;
   std::uint8_t cursorStart_ = 6, cursorEnd_ = 7;
   bool directOutput_ = false;
