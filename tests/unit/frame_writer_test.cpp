@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, FrameWriterResumeTest,
                          ::testing::Values(ResumeCase{"LineDrawingSet", true, 80, 25},
                                            ResumeCase{"Utf8", false, 80, 25},
                                            ResumeCase{"TooSmall", false, 60, 20}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct NoticeCase {
   int columns, rows;
