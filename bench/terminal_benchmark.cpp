@@ -89,6 +89,51 @@ int BurstLoop(const std::string& report) {
   }
 }
 
+// One step of work: `rounds` of arithmetic the compiler cannot drop.
+void WorkStep(long rounds) {
+  static volatile unsigned long sink = 0;
+  unsigned long value = sink;
+  for (long i = 0; i < rounds; ++i) value = value * 6364136223846793005UL + 1442695040888963407UL;
+  sink = value;
+}
+
+// The rounds of arithmetic that take 10 us here.
+long TenMicrosecondRounds() {
+  long rounds = 1000;
+  for (;;) {
+    const auto start = Clock::now();
+    WorkStep(rounds);
+    const auto spent = Clock::now() - start;
+    if (spent >= milliseconds(20)) {
+      return static_cast<long>(static_cast<double>(rounds) * 10e-6 /
+                               std::chrono::duration<double>(spent).count());
+    }
+    rounds *= 2;
+  }
+}
+
+// Steps of 10 us work for a span, without and then with a key test after each step; both
+// counts go to the report.
+int WorkLoop(const std::string& report) {
+  const long rounds = TenMicrosecondRounds();
+  constexpr auto kSpan = std::chrono::seconds(2);
+  const auto count = [&](bool asking) {
+    long steps = 0;
+    const auto start = Clock::now();
+    while (Clock::now() - start < kSpan) {
+      WorkStep(rounds);
+      ++steps;
+      if (asking && console::KeyWaiting()) console::ReadKeyCode();
+    }
+    return steps;
+  };
+  console::KeyWaiting();
+  const long without = count(false);
+  const long with = count(true);
+  std::ofstream(report) << without << ' ' << with << '\n';
+  return 0;
+}
+
 std::string Self() {
   char path[4096];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -217,6 +262,22 @@ void MeasureBurst() {
   std::printf("Esc alone answered after %.1f ms (target about 25 ms)\n", escMs);
 }
 
+void MeasureWorkLoop() {
+  const std::string report = ReportPath("work");
+  pulldown::e2e::TerminalOptions options;
+  options.arguments = {"--work", report};
+  pulldown::e2e::PtyTerminal terminal(Self(), options);
+  terminal.WaitForExit(milliseconds(20000));
+  long without = 0, with = 0;
+  std::ifstream(report) >> without >> with;
+  std::remove(report.c_str());
+  std::printf(
+      "10 us work steps in 2 s: %ld without a key test, %ld with KeyWaiting after each: "
+      "%.1f %% (target >= 95 %%)\n",
+      without, with,
+      without > 0 ? 100.0 * static_cast<double>(with) / static_cast<double>(without) : 0.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -228,8 +289,17 @@ int main(int argc, char** argv) {
     const std::string report = argv[2];
     return console::RunOnTerminal([&] { return BurstLoop(report); });
   }
+  if (argc == 3 && std::string(argv[1]) == "--work") {
+    const std::string report = argv[2];
+    return console::RunOnTerminal([&] { return WorkLoop(report); });
+  }
+  if (argc == 2 && std::string(argv[1]) == "--work") {
+    MeasureWorkLoop();
+    return 0;
+  }
   MeasureHighlightMove();
   MeasureBurst();
   MeasureIdle();
+  MeasureWorkLoop();
   return 0;
 }

@@ -20,7 +20,7 @@
 #include "decoded_input.h"
 #include "failed_allocation.h"
 #include "frame_writer.h"
-#include "idle_backoff.h"
+#include "idle_rule.h"
 #include "pulldown/console/console.h"
 #include "pulldown/console/terminal.h"
 #include "terminal_signals.h"
@@ -34,7 +34,16 @@ using Clock = DecodedInput::Clock;
 
 TerminalStatistics statistics;
 
-void WriteOut(const std::string& bytes) {
+// How often a program in the background looks whether it is in the foreground again.
+constexpr auto kForegroundCheck = std::chrono::milliseconds(20);
+constexpr int kForegroundCheckMs = 20;
+// How often a program that works between its input tests looks at the terminal for input.
+constexpr auto kLookInterval = std::chrono::microseconds(20);
+// A held mouse button acts on every poll: an idle wait lasts no longer while one is held.
+constexpr int kHeldButtonMs = 1;
+
+// Writes all of `bytes`; false when the terminal takes no more (it hung up, say).
+bool WriteOut(const std::string& bytes) {
   const char* data = bytes.data();
   std::size_t length = bytes.size();
   while (length > 0) {
@@ -45,10 +54,11 @@ void WriteOut(const std::string& bytes) {
       ::poll(&out, 1, 100);
       continue;
     }
-    if (n <= 0) return;
+    if (n <= 0) return false;
     data += n;
     length -= static_cast<std::size_t>(n);
   }
+  return true;
 }
 
 // No terminal is larger; only the 80 x 25 screen is drawn, so a larger size only costs.
@@ -87,13 +97,21 @@ class TerminalBackend final : public Backend {
  private:
   // What the terminal's entry says: its profile for the frame writer, keys, mouse, sequences.
   bool ReadCapabilities(std::string& error);
-  // The program's line settings.
-  void EnterModes();
+  // The program's line settings; false, with the reason, when the terminal refuses them.
+  bool EnterModes(std::string& error);
   // The alternate screen and keypad mode, and the restore armed for every way out.
   void TakeScreen();
 
   // Reads everything the terminal has sent, without waiting; true when anything came.
-  bool ReadAvailable();
+  bool ReadAvailable(Clock::time_point now);
+  // After a stop, takes the terminal again once the program is in the foreground (checked at
+  // once after a continue, else every kForegroundCheck); true when it did.
+  bool FollowJobControl(bool continued, Clock::time_point now);
+  bool Foreground() const { return tcgetpgrp(STDIN_FILENO) == group_; }
+  // Ends the program as a hang-up does.
+  [[noreturn]] void TerminalGone();
+  // An input test that found nothing and may wait: waits until something happens.
+  void Idle();
   // One read of all the terminal has sent; false when it sent nothing.
   bool ReadBytes(Clock::time_point now);
   void ApplySize();
@@ -117,15 +135,22 @@ class TerminalBackend final : public Backend {
   // What giving the terminal back sets, and what taking it again after a stop does.
   struct termios saved_ {
   }, program_{};
-  bool mousePolledIdle_ = false;  // the last mouse poll found nothing to do
-  IdleBackoff backoff_;
+  IdleRule idle_;
+  pid_t group_ = 0;
+  Clock::time_point lastForegroundCheck_{};
+  Clock::time_point lastLook_{};  // when the terminal was last looked at for input
   bool stopped_ = false;
+  bool gone_ = false;  // the terminal takes no more output
 };
 
 bool TerminalBackend::Start(std::string& error) {
   // Only the character type: number formats and the rest stay as the program had them.
   std::setlocale(LC_CTYPE, "");
-  tcgetattr(STDIN_FILENO, &saved_);
+  if (tcgetattr(STDIN_FILENO, &saved_) != 0) {
+    error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
+    return false;
+  }
+  group_ = getpgrp();
   if (!terminal_signals::Install()) {
     error = std::string("cannot make a pipe: ") + std::strerror(errno);
     return false;
@@ -141,12 +166,11 @@ bool TerminalBackend::Start(std::string& error) {
     ~Unblock() { sigprocmask(SIG_SETMASK, mask, nullptr); }
   } unblock{&before};
 
-  if (!ReadCapabilities(error)) {
+  if (!ReadCapabilities(error) || !EnterModes(error)) {
     terminfo_.reset();
     terminal_signals::Uninstall();
     return false;
   }
-  EnterModes();
   TakeScreen();
   return true;
 }
@@ -178,13 +202,15 @@ bool TerminalBackend::ReadCapabilities(std::string& error) {
   return true;
 }
 
-void TerminalBackend::EnterModes() {
+bool TerminalBackend::EnterModes(std::string& error) {
   program_ = ProgramModes(saved_);
-  tcsetattr(STDIN_FILENO, TCSANOW, &program_);
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &program_) == 0) return true;
+  error = std::string("cannot set the terminal's settings: ") + std::strerror(errno);
+  return false;
 }
 
 void TerminalBackend::TakeScreen() {
-  WriteOut(sequences_.start);
+  gone_ = !WriteOut(sequences_.start);
   terminal_signals::Arm(saved_, sequences_.reset, program_, sequences_.reenter);
 }
 
@@ -198,7 +224,8 @@ void TerminalBackend::Stop() {
 }
 
 void TerminalBackend::Flush() {
-  if (presented_ == nullptr || !writer_) return;
+  // While the shell has the terminal (the program runs on in the background) nothing is drawn.
+  if (presented_ == nullptr || !writer_ || gone_ || !terminal_signals::Taken()) return;
   std::string bytes = writer_->Frame(*presented_);
   if (bellPending_) {
     bytes += '\a';
@@ -207,19 +234,32 @@ void TerminalBackend::Flush() {
   if (bytes.empty()) return;
   ++statistics.frames;
   statistics.bytes += static_cast<long>(bytes.size());
-  WriteOut(bytes);
+  if (WriteOut(bytes)) return;
+  if (!stopped_) TerminalGone();
+  gone_ = true;
+}
+
+void TerminalBackend::TerminalGone() {
+  gone_ = true;
+  EndProgram(1, std::string(program_invocation_short_name) + ": the terminal has gone away");
 }
 
 void TerminalBackend::WaitForInput(int milliseconds) {
-  const int wait = ShorterWait(milliseconds, input_->WaitLimitMs(Clock::now()));
-  pollfd descriptors[2] = {{STDIN_FILENO, POLLIN, 0},
-                           {terminal_signals::WakeDescriptor(), POLLIN, 0}};
-  ::poll(descriptors, 2, wait);
+  const bool taken = terminal_signals::Taken();
+  int wait = ShorterWait(milliseconds, input_->WaitLimitMs(Clock::now()));
+  // In the background nothing tells the program that it is in the foreground again.
+  if (!taken) wait = ShorterWait(wait, kForegroundCheckMs);
+  terminal_signals::AtWakePoint(3);
+  pollfd descriptors[2] = {{terminal_signals::WakeDescriptor(), POLLIN, 0},
+                           {STDIN_FILENO, POLLIN, 0}};
+  if (::poll(descriptors, taken ? 2 : 1, wait) < 0 && errno != EINTR) {
+    EndProgram(1, std::string(program_invocation_short_name) +
+                      ": cannot wait for input: " + std::strerror(errno));
+  }
   // A terminal that has gone away (with the hang-up signal ignored) never sends a key again:
   // waiting on it would spin.
-  if ((descriptors[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-    EndProgram(1, std::string(program_invocation_short_name) + ": the terminal has gone away");
-  }
+  if (taken && (descriptors[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) TerminalGone();
+  lastLook_ = {};
 }
 
 void TerminalBackend::ApplySize() {
@@ -233,51 +273,91 @@ bool TerminalBackend::ReadBytes(Clock::time_point now) {
   bool any = false;
   for (;;) {
     pollfd in{STDIN_FILENO, POLLIN, 0};
-    if (::poll(&in, 1, 0) <= 0 || (in.revents & POLLIN) == 0) return any;
+    const int ready = ::poll(&in, 1, 0);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (in.revents & POLLIN) == 0) return any;
+    // A read in the background fails with EIO instead of stopping the program with SIGTTIN.
+    sigset_t input, before;
+    sigemptyset(&input);
+    sigaddset(&input, SIGTTIN);
+    sigprocmask(SIG_BLOCK, &input, &before);
     const ssize_t n = ::read(STDIN_FILENO, buffer_.data(), buffer_.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return any;
+    const int readError = errno;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (n < 0 && (readError == EINTR || readError == EAGAIN)) continue;
+    if (n < 0 && readError == EIO && !Foreground()) {
+      terminal_signals::Released();
+      return any;
+    }
+    if (n <= 0) TerminalGone();
     input_->Feed(std::string_view(buffer_.data(), static_cast<std::size_t>(n)), now);
     any = true;
     if (static_cast<std::size_t>(n) < buffer_.size()) return any;
   }
 }
 
-bool TerminalBackend::ReadAvailable() {
+bool TerminalBackend::FollowJobControl(bool continued, Clock::time_point now) {
+  const bool taken = terminal_signals::Taken();
+  if (taken && !continued) return false;
+  if (!continued && now - lastForegroundCheck_ < kForegroundCheck) return false;
+  lastForegroundCheck_ = now;
+  if (!Foreground()) {
+    // Continued in the background (bg), or stopped by SIGSTOP and continued there.
+    terminal_signals::Released();
+    return false;
+  }
+  // The shell has set its own line settings and written over the screen meanwhile.
+  if (!terminal_signals::Retake()) TerminalGone();
+  writer_->Invalidate();
+  return true;
+}
+
+bool TerminalBackend::ReadAvailable(Clock::time_point now) {
   bool any = false;
-  if (terminal_signals::TakeResize()) {
+  terminal_signals::AtWakePoint(0);
+  const terminal_signals::Wakes wakes = terminal_signals::TakeWakes();
+  terminal_signals::AtWakePoint(2);
+  if (wakes.resized) {
     ApplySize();
     any = true;
   }
-  if (terminal_signals::TakeResume()) {
-    writer_->Invalidate();
-    any = true;
+  if (FollowJobControl(wakes.continued, now)) any = true;
+  // A program that works between its key tests finds a key no later for it.
+  if (terminal_signals::Taken() && now - lastLook_ >= kLookInterval) {
+    lastLook_ = now;
+    if (ReadBytes(now)) any = true;
   }
-  const Clock::time_point now = Clock::now();
-  if (ReadBytes(now)) any = true;
   if (input_->Expire(now)) any = true;
-  if (any) backoff_.Activity();
+  if (any) idle_.Activity();
   // A resize repaints at once, even while the program is busy.
   if (any && input_->Queue().Empty()) Flush();
   return any;
 }
 
+void TerminalBackend::Idle() {
+  ++statistics.idleWaits;
+  WaitForInput(ButtonHeld() ? kHeldButtonMs : -1);
+  ReadAvailable(Clock::now());
+}
+
 std::optional<KeyEvent> TerminalBackend::PollKey() {
-  mousePolledIdle_ = false;
-  if (input_->Queue().Empty() && !ReadAvailable()) {
+  const Clock::time_point start = Clock::now();
+  if (input_->Queue().Empty() && !ReadAvailable(start)) {
     Flush();
-    ++statistics.idleWaits;
-    WaitForInput(backoff_.NextWaitMs(ButtonHeld()));
-    ReadAvailable();
+    if (idle_.MayWait(start)) Idle();
   }
-  return input_->Queue().TakeKey();
+  std::optional<KeyEvent> key = input_->Queue().TakeKey();
+  idle_.Answered(Clock::now());
+  return key;
 }
 
 KeyEvent TerminalBackend::WaitKey() {
-  mousePolledIdle_ = false;
   for (;;) {
-    if (auto key = input_->Queue().TakeFirstKey()) return *key;
-    if (ReadAvailable()) continue;
+    if (auto key = input_->Queue().TakeFirstKey()) {
+      idle_.Answered(Clock::now());
+      return *key;
+    }
+    if (ReadAvailable(Clock::now())) continue;
     Flush();
     WaitForInput(-1);
   }
@@ -288,21 +368,18 @@ MouseState TerminalBackend::PollMouse() {
   // leaves the terminal's own mouse selection alone.
   if (mouse_ != MouseReports::None && !mouseEnabled_) {
     mouseEnabled_ = true;
-    WriteOut(sequences_.mouseOn);
+    if (terminal_signals::Taken()) WriteOut(sequences_.mouseOn);
     terminal_signals::Arm(saved_, sequences_.reset, program_,
                           sequences_.reenter + sequences_.mouseOn);
   }
-  if (input_->Queue().Empty() && !ReadAvailable()) {
+  const Clock::time_point start = Clock::now();
+  if (input_->Queue().Empty() && !ReadAvailable(start)) {
     Flush();
-    // A loop that polls only the mouse idles here instead.
-    if (mousePolledIdle_) {
-      ++statistics.idleWaits;
-      WaitForInput(backoff_.NextWaitMs(ButtonHeld()));
-      ReadAvailable();
-    }
+    if (idle_.MayWait(start)) Idle();
   }
-  mousePolledIdle_ = input_->Queue().Empty();
-  return input_->Queue().TakeMouse();
+  const MouseState state = input_->Queue().TakeMouse();
+  idle_.Answered(Clock::now());
+  return state;
 }
 
 void TerminalBackend::EndProgram(int exitCode, std::string_view message) {
@@ -341,14 +418,19 @@ int RunOnTerminal(const std::function<int()>& body) {
     return 1;
   }
   UseBackend(backend);
+  const auto giveBack = [&] {
+    backend.Stop();
+    DetachBackend(backend);
+  };
   int exitCode = 0;
   try {
     exitCode = body();
   } catch (...) {
-    backend.Stop();
+    // Before the exception goes on: where nothing catches it, nothing unwinds to here.
+    giveBack();
     throw;
   }
-  backend.Stop();
+  giveBack();
   return exitCode;
 }
 

@@ -27,15 +27,24 @@ std::size_t resetLength = 0;
 char reenterSequence[kSequenceCapacity];
 std::size_t reenterLength = 0;
 volatile sig_atomic_t armed = 0;
-volatile sig_atomic_t resizePending = 0;
-volatile sig_atomic_t resumePending = 0;
+// The terminal is in the program's settings: not given back for a stop, not the shell's.
+volatile sig_atomic_t taken = 0;
+// Each signal the loop must see is written into the pipe as its number.
 int wakePipe[2] = {-1, -1};
+// Counts the bytes written: the loop reads the pipe only when it moved. A handler runs between
+// two steps of the loop, never during one, so the count never runs ahead of the pipe.
+volatile sig_atomic_t wakesWritten = 0;
+sig_atomic_t wakesSeen = 0;
+void (*wakePathHook)(int) = nullptr;
 // The terminal opened a second time, without blocking: O_NONBLOCK on standard output itself
 // would change the descriptor the shell shares.
 int promptOutput = -1;
 
 struct sigaction previous[NSIG];
 bool installed = false;
+// A handler still runs when the stack is full.
+alignas(16) char alternateStack[64 * 1024];
+stack_t previousStack;
 std::terminate_handler previousTerminate = nullptr;
 bool atExitRegistered = false;
 
@@ -49,10 +58,11 @@ void WriteAll(int fd, const char* bytes, std::size_t length) {
   }
 }
 
-void Wake() {
+void Wake(int sig) {
   const int savedErrno = errno;
-  const char byte = 1;
+  const auto byte = static_cast<char>(sig);
   [[maybe_unused]] const ssize_t n = ::write(wakePipe[1], &byte, 1);
+  wakesWritten = wakesWritten + 1;
   errno = savedErrno;
 }
 
@@ -111,48 +121,63 @@ void Unblock(int sig) {
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
+// Blocked while any handler runs: the others that give the terminal back or take it again.
+sigset_t HandlerMask() {
+  sigset_t mask;
+  sigemptyset(&mask);
+  for (int sig : kEndingSignals) sigaddset(&mask, sig);
+  for (int sig : {SIGTSTP, SIGCONT, SIGWINCH, SIGTTIN, SIGTTOU}) sigaddset(&mask, sig);
+  return mask;
+}
+
+void SetHandler(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_mask = HandlerMask();
+  action.sa_flags = SA_RESTART | SA_ONSTACK;
+  sigaction(sig, &action, nullptr);
+}
+
 void OnEndingSignal(int sig) {
   if (armed) {
+    if (taken) GiveBackPromptly();
+    taken = 0;
     armed = 0;
-    GiveBackPromptly();
   }
   ::signal(sig, SIG_DFL);
   Unblock(sig);
   ::raise(sig);
 }
 
+// Whether a stop signal stops this process: the kernel discards one sent to an orphaned process
+// group (the program as a terminal window's or a pane's own command, under ssh -t), which no
+// shell can continue. Our parent in the same session, in another group, is a shell that can.
+bool CanStop() {
+  const pid_t parent = ::getppid();
+  const pid_t session = ::getsid(0);
+  return session >= 0 && ::getsid(parent) == session && ::getpgid(parent) != ::getpgrp();
+}
+
 void OnSuspend(int) {
   const int savedErrno = errno;
-  if (armed) GiveBackPromptly();
+  if (!CanStop()) {
+    // Nobody could continue the program: it goes on as it is.
+    WriteWithoutWaiting("\a", 1);
+    errno = savedErrno;
+    return;
+  }
+  if (armed && taken) GiveBackPromptly();
+  taken = 0;
   ::signal(SIGTSTP, SIG_DFL);
   Unblock(SIGTSTP);
   ::raise(SIGTSTP);
-  // Continued: OnContinue has taken the terminal again.
-  struct sigaction action {};
-  action.sa_handler = OnSuspend;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, &action, nullptr);
+  // Continued: the loop takes the terminal again once it is in the foreground.
+  SetHandler(SIGTSTP, OnSuspend);
   errno = savedErrno;
 }
 
-// After any stop, ours or SIGSTOP's: the shell has set its own line settings and written over
-// the screen meanwhile.
-void OnContinue(int) {
-  const int savedErrno = errno;
-  // In the background the terminal is not ours; a later SIGCONT from fg comes back here.
-  if (armed && tcgetpgrp(STDIN_FILENO) == getpgrp()) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &programSettings);
-    WriteWithoutWaiting(reenterSequence, reenterLength);
-    resumePending = 1;
-    Wake();
-  }
-  errno = savedErrno;
-}
-
-void OnResize(int) {
-  resizePending = 1;
-  Wake();
+void OnWake(int sig) {
+  Wake(sig);
 }
 
 void OnTerminate() {
@@ -160,8 +185,9 @@ void OnTerminate() {
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, nullptr);
   if (armed) {
+    if (taken) GiveBackPromptly();
+    taken = 0;
     armed = 0;
-    GiveBackPromptly();
   }
   if (previousTerminate != nullptr) previousTerminate();
   std::abort();
@@ -175,11 +201,7 @@ void Handle(int sig, void (*handler)(int)) {
   sigaction(sig, nullptr, &previous[sig]);
   // A signal the program was started with ignored (nohup, a background job) stays ignored.
   if (previous[sig].sa_handler == SIG_IGN) return;
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(sig, &action, nullptr);
+  SetHandler(sig, handler);
 }
 
 std::size_t Store(char* buffer, const std::string& sequence) {
@@ -204,10 +226,14 @@ bool Install() {
     const char* name = ::ttyname(STDOUT_FILENO);
     if (name != nullptr) promptOutput = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   }
+  stack_t stack{};
+  stack.ss_sp = alternateStack;
+  stack.ss_size = sizeof alternateStack;
+  sigaltstack(&stack, &previousStack);
   for (int sig : kEndingSignals) Handle(sig, OnEndingSignal);
   Handle(SIGTSTP, OnSuspend);
-  Handle(SIGCONT, OnContinue);
-  Handle(SIGWINCH, OnResize);
+  Handle(SIGCONT, OnWake);
+  Handle(SIGWINCH, OnWake);
   previousTerminate = std::set_terminate(OnTerminate);
   if (!atExitRegistered) atExitRegistered = std::atexit(OnExit) == 0;
   installed = true;
@@ -223,6 +249,7 @@ void Arm(const struct termios& saved, const std::string& reset, const struct ter
   programSettings = program;
   resetLength = Store(resetSequence, reset);
   reenterLength = Store(reenterSequence, reenter);
+  if (!armed) taken = 1;
   armed = 1;
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
@@ -233,8 +260,10 @@ void Restore() {
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &before);
   if (armed) {
+    // In the background the shell has the terminal: its settings stay.
+    if (taken) GiveBack();
+    taken = 0;
     armed = 0;
-    GiveBack();
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
@@ -244,6 +273,7 @@ void Uninstall() {
   for (int sig : kEndingSignals) sigaction(sig, &previous[sig], nullptr);
   for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) sigaction(sig, &previous[sig], nullptr);
   std::set_terminate(previousTerminate);
+  sigaltstack(&previousStack, nullptr);
   if (promptOutput >= 0) ::close(promptOutput);
   promptOutput = -1;
   installed = false;
@@ -253,26 +283,51 @@ int WakeDescriptor() {
   return wakePipe[0];
 }
 
-namespace {
-void DrainWakePipe() {
+Wakes TakeWakes() {
+  Wakes wakes;
+  if (wakesWritten == wakesSeen) return wakes;
+  wakesSeen = wakesWritten;
   char buffer[64];
-  while (::read(wakePipe[0], buffer, sizeof buffer) > 0) {
+  for (;;) {
+    const ssize_t n = ::read(wakePipe[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return wakes;
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buffer[i] == SIGWINCH) wakes.resized = true;
+      if (buffer[i] == SIGCONT) wakes.continued = true;
+    }
+    AtWakePoint(1);
   }
 }
-}  // namespace
 
-bool TakeResize() {
-  DrainWakePipe();
-  if (!resizePending) return false;
-  resizePending = 0;
-  return true;
+bool Taken() {
+  return taken != 0;
 }
 
-bool TakeResume() {
-  DrainWakePipe();
-  if (!resumePending) return false;
-  resumePending = 0;
-  return true;
+bool Retake() {
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
+  bool done = !armed;
+  if (armed) {
+    done = tcsetattr(STDIN_FILENO, TCSANOW, &programSettings) == 0;
+    WriteAll(STDOUT_FILENO, reenterSequence, reenterLength);
+    taken = 1;
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  return done;
+}
+
+void Released() {
+  taken = 0;
+}
+
+void SetWakePathHook(void (*hook)(int point)) {
+  wakePathHook = hook;
+}
+
+void AtWakePoint(int point) {
+  if (wakePathHook != nullptr) wakePathHook(point);
 }
 
 }  // namespace pulldown::console::terminal_signals

@@ -10,13 +10,17 @@ namespace pulldown::console::terminal_signals {
 // what they write and set: SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash signals (SIGSEGV,
 // SIGABRT, SIGBUS, SIGFPE, SIGILL) give the terminal back and then end the program by the same
 // signal with its default action, so a shell sees the status it expects; SIGTSTP gives it back
-// and stops; SIGCONT, after any stop, takes the terminal again and asks for a repaint; an
-// uncaught exception and exit() give it back too. A handler never waits on a terminal that does
-// not read: output still queued for it is dropped and the reset is written without blocking,
-// so an ending signal ends the program within a fraction of a second. The handlers use only
-// async-signal-safe calls. A signal ignored when the program started stays ignored.
+// and stops, unless the process group is orphaned (no shell could continue it), where it only
+// rings the bell; an uncaught exception and exit() give it back too. Each handler blocks the
+// others while it runs, and all run on their own stack, so a stack overflow still gives the
+// terminal back. A handler never waits on a terminal that does not read: output still queued
+// for it is dropped and the reset is written without blocking, so an ending signal ends the
+// program within a fraction of a second. The handlers use only async-signal-safe calls. A
+// signal ignored when the program started stays ignored.
 //
-// SIGWINCH only raises a flag. Both it and a resume wake a poll on WakeDescriptor().
+// SIGWINCH and SIGCONT are only written into the wake pipe, as their numbers: the loop reads
+// them with TakeWakes and, after a stop, takes the terminal again with Retake once it is in
+// the foreground.
 
 // Installs the handlers; call before the terminal library starts, so it installs none of its own.
 // Standard output must be the terminal by then. False, with errno set and nothing installed, when
@@ -24,16 +28,32 @@ namespace pulldown::console::terminal_signals {
 bool Install();
 // Stores (or replaces) the restore: `reset` written to the terminal, then the line settings
 // `saved`; and what taking the terminal again after a stop writes (`reenter`) and sets (`program`).
+// The terminal counts as taken from here.
 void Arm(const struct termios& saved, const std::string& reset, const struct termios& program,
          const std::string& reenter);
-// Gives the terminal back now, once; later calls and the handlers then do nothing.
+// Gives the terminal back now, once, unless the shell has it; later calls and the handlers then
+// do nothing.
 void Restore();
-// Puts the signal dispositions back as they were before Install.
+// Puts the signal dispositions and the signal stack back as they were before Install.
 void Uninstall();
 
 int WakeDescriptor();
-// Empties the wake pipe; true once for each resize and each resume since the last call.
-bool TakeResize();
-bool TakeResume();
+struct Wakes {
+  bool resized = false;
+  bool continued = false;
+};
+// Empties the wake pipe: what it held since the last call.
+Wakes TakeWakes();
+// Whether the terminal is in the program's settings (false from a stop until Retake).
+bool Taken();
+// Takes the terminal again: the program's line settings, then the re-enter sequence. False when
+// the settings could not be set.
+bool Retake();
+// The shell has the terminal (the program went on in the background): nothing gives it back.
+void Released();
+
+// For tests: `hook` is called at each point of the wake path, numbered from 0.
+void SetWakePathHook(void (*hook)(int point));
+void AtWakePoint(int point);
 
 }  // namespace pulldown::console::terminal_signals

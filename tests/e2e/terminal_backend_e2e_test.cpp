@@ -275,6 +275,7 @@ TEST(TerminalBackendTest, TheTerminalIsGivenBackHoweverTheProgramEnds) {
       {"Exception", kProbe, "throw", key, {false, -1, SIGABRT, false}},
       {"Abort", kProbe, "abort", key, {false, -1, SIGABRT, false}},
       {"Crash", kProbe, "segv", key, {false, -1, SIGSEGV, false}},
+      {"StackOverflow", kProbe, "overflow", key, {false, -1, SIGSEGV, false}},
   };
   std::string firstReset;
   for (const EndCase& c : cases) {
@@ -334,6 +335,121 @@ TEST(TerminalBackendTest, AnEndingSignalEndsAProgramWhoseTerminalReadsNothing) {
     EXPECT_EQ(terminal.Modes(), TerminalModes{});
     EXPECT_TRUE(SameLineSettings(terminal.LineSettings(), terminal.InitialLineSettings()));
   }
+}
+
+TEST(TerminalBackendTest, TwoEndingSignalsBackToBackEndItByTheFirstWithTheSettingsBack) {
+  for (int round = 0; round < 5; ++round) {
+    Sampler sampler;
+    ASSERT_TRUE(sampler.ready);
+    PtyTerminal& terminal = sampler.terminal;
+    // SIGINT is the lower number: delivered first even when both are pending at once.
+    terminal.Signal(SIGINT);
+    terminal.Signal(SIGTERM);
+    EXPECT_EQ(terminal.WaitForExit(), (ExitStatus{false, -1, SIGINT, false}));
+    EXPECT_EQ(terminal.Modes(), TerminalModes{});
+    EXPECT_TRUE(SameLineSettings(terminal.LineSettings(), terminal.InitialLineSettings()));
+  }
+}
+
+TEST(TerminalBackendTest, AfterRunOnTerminalReturnsAConsoleCallFindsNoBackend) {
+  TerminalOptions options;
+  options.arguments = {"detached"};
+  PtyTerminal terminal(kProbe, options);
+  ASSERT_TRUE(terminal.WaitForText("probe ready"));
+  terminal.Settle();
+  terminal.Type("x");
+  EXPECT_EQ(terminal.WaitForExit(), (ExitStatus{false, -1, SIGABRT, false}));
+  EXPECT_TRUE(terminal.ScreenContains("console: no backend attached"));
+  EXPECT_EQ(terminal.Modes(), TerminalModes{});
+}
+
+// The probe makes its own terminal 60 x 20 at one point of the path from a signal to the
+// repaint; the notice must follow without another key.
+TEST(TerminalBackendTest, AResizeAtAnyPointOfTheWakePathIsRepaintedWithoutAKey) {
+  for (const char* point : {"0", "1", "2", "3"}) {
+    SCOPED_TRACE(point);
+    TerminalOptions options;
+    options.arguments = {"winch", point};
+    PtyTerminal terminal(kProbe, options);
+    ASSERT_TRUE(terminal.WaitForText("probe ready"));
+    terminal.Settle();
+    terminal.Type("x");
+    terminal.Settle();
+    terminal.Resize(100, 30);
+    EXPECT_TRUE(terminal.WaitForText("80 x 24"));
+  }
+}
+
+TEST(TerminalBackendTest, AFrameThatCannotBeWrittenEndsTheProgramAsAHangUpDoes) {
+  // With the hang-up ignored, a program that never waits for input learns it from its writes.
+  TerminalOptions options;
+  options.arguments = {"-c", std::string("trap '' HUP; exec ") + kProbe + " flood"};
+  PtyTerminal terminal("/bin/sh", options);
+  ASSERT_TRUE(terminal.WaitForText("probe ready"));
+  terminal.Settle();
+  terminal.Type("x");
+  terminal.Settle(Milliseconds(100), Milliseconds(300));
+  terminal.HangUp();
+  EXPECT_EQ(terminal.WaitForExit(), (ExitStatus{true, 1, 0, false}));
+}
+
+// An interactive bash with job control, the sampler one of its jobs.
+struct ShellJob {
+  ShellJob() : terminal("/bin/bash", Options()) {
+    terminal.WaitForText("$ ");
+    terminal.Type(std::string(kSampler) + "\r");
+    ready = terminal.WaitForText("Keys:");
+    terminal.Settle();
+  }
+  static TerminalOptions Options() {
+    TerminalOptions options;
+    options.arguments = {"--norc", "--noprofile", "-i"};
+    options.environment = {{"PS1", "$ "}, {"HISTFILE", "/dev/null"}};
+    return options;
+  }
+  PtyTerminal terminal;
+  bool ready = false;
+};
+
+TEST(TerminalBackendTest, CtrlZThenBgThenFgGivesTheScreenBackWithoutAKey) {
+  ShellJob job;
+  ASSERT_TRUE(job.ready);
+  PtyTerminal& terminal = job.terminal;
+  const std::string before = terminal.Golden();
+  const struct termios programSettings = terminal.LineSettings();
+  terminal.Ctrl('z');
+  ASSERT_TRUE(terminal.WaitForText("Stopped"));
+  EXPECT_FALSE(terminal.Modes().alternateScreen);
+  terminal.Type("bg\r");
+  ASSERT_TRUE(terminal.WaitForText("$ "));
+  terminal.Settle();
+  // Running in the background, it leaves the shell's screen and settings alone.
+  EXPECT_FALSE(terminal.Modes().alternateScreen);
+  EXPECT_FALSE(terminal.ScreenContains("Keys:"));
+  terminal.Type("fg\r");
+  EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Golden() == before; }))
+      << pulldown::testing::DescribeDifference(before, terminal.Golden());
+  EXPECT_TRUE(SameLineSettings(terminal.LineSettings(), programSettings));
+  terminal.Type("a");
+  EXPECT_TRUE(terminal.WaitUntil([&] { return KeyRow(terminal) == "97"; })) << KeyRow(terminal);
+}
+
+TEST(TerminalBackendTest, CtrlZWhereNoShellCouldContinueItChangesNothing) {
+  // Started as the terminal's own command, its process group is orphaned.
+  Sampler sampler;
+  ASSERT_TRUE(sampler.ready);
+  PtyTerminal& terminal = sampler.terminal;
+  const std::string before = terminal.Golden();
+  const TerminalModes modes = terminal.Modes();
+  const struct termios settings = terminal.LineSettings();
+  terminal.Ctrl('z');
+  terminal.Settle();
+  EXPECT_TRUE(terminal.Running());
+  EXPECT_EQ(pulldown::testing::DescribeDifference(before, terminal.Golden()), "");
+  EXPECT_EQ(terminal.Modes(), modes);
+  EXPECT_TRUE(SameLineSettings(terminal.LineSettings(), settings));
+  terminal.Type("a");
+  EXPECT_TRUE(terminal.WaitUntil([&] { return KeyRow(terminal) == "97"; })) << KeyRow(terminal);
 }
 
 TEST(TerminalBackendTest, NoColourGivesTextModeTwoAndNoColours) {

@@ -2,8 +2,13 @@
 // waits for a key, then ends as its argument says (return, end, exit, throw, abort, segv), or
 // with "flood" rewrites the whole screen without end, so that its output outruns any reader.
 // With "keyloop" it polls the mouse once, then tests keys until one comes, shows it, and ends
-// at the next key.
+// at the next key. With "overflow" the key starts a recursion without end; with "detached" the
+// program returns and then tests a key with no backend. With "winch N" the key arms a hook that,
+// at point N of the wake path, once the terminal is 100 columns wide, makes it 60 x 20 (so the
+// kernel sends SIGWINCH there); then it idles.
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,11 +19,45 @@
 #include "pulldown/console/console.h"
 #include "pulldown/console/mouse_driver.h"
 #include "pulldown/console/terminal.h"
+#include "terminal_signals.h"
 
 namespace console = pulldown::console;
 
+namespace {
+
+int hookPoint = -1;
+
+void ShrinkAtHookPoint(int point) {
+  struct winsize size {};
+  if (point != hookPoint || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col != 100)
+    return;
+  size.ws_col = 60;
+  size.ws_row = 20;
+  ioctl(STDOUT_FILENO, TIOCSWINSZ, &size);
+}
+
+volatile int depth = 0;
+
+int Recurse() {
+  volatile char frame[4096];
+  depth = depth + 1;
+  frame[0] = static_cast<char>(depth);
+  if (depth < 0) return frame[0];
+  return Recurse() + frame[0];
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const std::string how = argc > 1 ? argv[1] : "return";
+  if (how == "detached") {
+    console::RunOnTerminal([] {
+      console::WriteText("probe ready");
+      console::ReadKeyCode();
+      return 0;
+    });
+    return console::KeyWaiting() ? 2 : 3;
+  }
   return console::RunOnTerminal([&] {
     console::SetForeground(console::colours::kYellow);
     console::SetBackground(console::colours::kBlue);
@@ -36,6 +75,14 @@ int main(int argc, char** argv) {
     }
     console::WriteText("probe ready");
     console::ReadKeyCode();
+    if (how == "winch" && argc > 2) {
+      hookPoint = std::stoi(argv[2]);
+      console::terminal_signals::SetWakePathHook(ShrinkAtHookPoint);
+      while (!console::KeyWaiting()) {
+      }
+      return 0;
+    }
+    if (how == "overflow") return Recurse();
     if (how == "end") console::EndProgram(203, "Runtime error 203: out of memory");
     if (how == "exit") std::exit(4);
     if (how == "throw") throw std::runtime_error("the probe failed");

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "idle_backoff.h"
+#include <chrono>
+
+#include "idle_rule.h"
 #include "mouse_report.h"
 #include "pulldown/console/keys.h"
 
@@ -85,16 +87,35 @@ TEST(KeyMappingTest, ModifiedKeysTakeThePcsOwnCodesOrTheKeyItself) {
         << static_cast<int>(c.key) << " with " << c.modifiers;
 }
 
-TEST(IdleBackoffTest, WaitsGrowToFiftyMillisecondsAndShrinkOnInputOrAHeldButton) {
-  console::IdleBackoff backoff;
-  std::vector<int> waits;
-  for (int i = 0; i < 8; ++i) waits.push_back(backoff.NextWaitMs(false));
-  EXPECT_EQ(waits, (std::vector<int>{1, 2, 4, 8, 16, 32, 50, 50}));
-  EXPECT_EQ(backoff.NextWaitMs(true), 1);
-  EXPECT_EQ(backoff.NextWaitMs(false), 1);
-  backoff.NextWaitMs(false);
-  backoff.Activity();
-  EXPECT_EQ(backoff.NextWaitMs(false), 1);
+TEST(IdleRuleTest, OnlyAProgramThatDoesNothingButAskForInputWaits) {
+  using namespace std::chrono_literals;
+  console::IdleRule rule;
+  console::IdleRule::Clock::time_point now{};
+  // A test after `outside` in the program; the test itself takes a microsecond.
+  const auto test = [&](std::chrono::nanoseconds outside) {
+    now += outside;
+    const bool waits = rule.MayWait(now);
+    now += 1us;
+    rule.Answered(now);
+    return waits;
+  };
+  std::vector<bool> waits;
+  for (int i = 0; i < 100; ++i) waits.push_back(test(10us));
+  EXPECT_EQ(waits, std::vector<bool>(100, false)) << "working between tests";
+  const auto askingOnly = [&] {
+    std::vector<bool> asked;
+    for (int i = 0; i < console::IdleRule::kIdleTests + 2; ++i) asked.push_back(test(1us));
+    return asked;
+  };
+  std::vector<bool> idle(console::IdleRule::kIdleTests + 2, false);
+  idle[console::IdleRule::kIdleTests - 1] = idle[console::IdleRule::kIdleTests] =
+      idle[console::IdleRule::kIdleTests + 1] = true;
+  EXPECT_EQ(askingOnly(), idle);
+  // One step of work, or input, starts the count again.
+  EXPECT_FALSE(test(6us));
+  EXPECT_EQ(askingOnly(), idle);
+  rule.Activity();
+  EXPECT_EQ(askingOnly(), idle);
 }
 
 TEST(MouseReportTest, SgrReportsGiveCellsAndButtons) {
