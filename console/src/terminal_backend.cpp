@@ -322,7 +322,8 @@ bool TerminalBackend::ReadAvailable(Clock::time_point now) {
     any = true;
   }
   if (FollowJobControl(wakes.continued, now)) any = true;
-  // A program that works between its key tests finds a key no later for it.
+  // Between close key tests of a working program the terminal is looked at once: a key waits
+  // no more than kLookInterval for it.
   if (terminal_signals::Taken() && now - lastLook_ >= kLookInterval) {
     lastLook_ = now;
     if (ReadBytes(now)) any = true;
