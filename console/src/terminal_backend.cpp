@@ -107,7 +107,11 @@ class TerminalBackend final : public Backend {
   // After a stop, takes the terminal again once the program is in the foreground (checked at
   // once after a continue, else every kForegroundCheck); true when it did.
   bool FollowJobControl(bool continued, Clock::time_point now);
-  bool Foreground() const { return tcgetpgrp(STDIN_FILENO) == group_; }
+  // Another process group has the terminal; false when it has none (it hung up).
+  bool Background() const {
+    const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+    return foreground > 0 && foreground != group_;
+  }
   // Ends the program as a hang-up does.
   [[noreturn]] void TerminalGone();
   // An input test that found nothing and may wait: waits until something happens.
@@ -285,7 +289,7 @@ bool TerminalBackend::ReadBytes(Clock::time_point now) {
     const int readError = errno;
     sigprocmask(SIG_SETMASK, &before, nullptr);
     if (n < 0 && (readError == EINTR || readError == EAGAIN)) continue;
-    if (n < 0 && readError == EIO && !Foreground()) {
+    if (n < 0 && readError == EIO && Background()) {
       terminal_signals::Released();
       return any;
     }
@@ -301,7 +305,7 @@ bool TerminalBackend::FollowJobControl(bool continued, Clock::time_point now) {
   if (taken && !continued) return false;
   if (!continued && now - lastForegroundCheck_ < kForegroundCheck) return false;
   lastForegroundCheck_ = now;
-  if (!Foreground()) {
+  if (Background()) {
     // Continued in the background (bg), or stopped by SIGSTOP and continued there.
     terminal_signals::Released();
     return false;
