@@ -39,6 +39,28 @@ TerminalOptions WithEnvironment(const std::string& name, const std::string& valu
   return options;
 }
 
+// The terminal's modes and line settings are as they were before the program.
+void ExpectGivenBack(const PtyTerminal& terminal) {
+  EXPECT_EQ(terminal.Modes(), TerminalModes{});
+  EXPECT_TRUE(SameLineSettings(terminal.LineSettings(), terminal.InitialLineSettings()));
+}
+
+// The probe started with its arguments, past its first key.
+struct Probe {
+  explicit Probe(std::vector<std::string> arguments) : terminal(kProbe, Options(arguments)) {
+    ready = terminal.WaitForText("probe ready");
+    terminal.Settle();
+    terminal.Type("x");
+  }
+  static TerminalOptions Options(std::vector<std::string> arguments) {
+    TerminalOptions options;
+    options.arguments = std::move(arguments);
+    return options;
+  }
+  PtyTerminal terminal;
+  bool ready = false;
+};
+
 // The sampler started and drawn.
 struct Sampler {
   explicit Sampler(TerminalOptions options = {}) : terminal(kSampler, std::move(options)) {
@@ -288,8 +310,7 @@ TEST(TerminalBackendTest, TheTerminalIsGivenBackHoweverTheProgramEnds) {
     ASSERT_TRUE(terminal.Modes().alternateScreen);
     c.end(terminal);
     EXPECT_EQ(terminal.WaitForExit(), c.status);
-    EXPECT_EQ(terminal.Modes(), TerminalModes{});
-    EXPECT_TRUE(SameLineSettings(terminal.LineSettings(), terminal.InitialLineSettings()));
+    ExpectGivenBack(terminal);
     const std::string& output = terminal.Output();
     const std::size_t left = output.rfind("\x1b[?1049l");
     EXPECT_NE(left, std::string::npos);
@@ -316,12 +337,9 @@ TEST(TerminalBackendTest, TheTerminalIsGivenBackHoweverTheProgramEnds) {
 TEST(TerminalBackendTest, AnEndingSignalEndsAProgramWhoseTerminalReadsNothing) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(sig));
-    TerminalOptions options;
-    options.arguments = {"flood"};
-    PtyTerminal terminal(kProbe, options);
-    ASSERT_TRUE(terminal.WaitForText("probe ready"));
-    terminal.Settle();
-    terminal.Type("x");
+    Probe probe({"flood"});
+    ASSERT_TRUE(probe.ready);
+    PtyTerminal& terminal = probe.terminal;
     ASSERT_TRUE(terminal.StopReadingUntilBlocked())
         << "the program was never seen blocked writing (/proc/<pid>/syscall)";
     const std::size_t readBefore = terminal.Output().size();
@@ -332,8 +350,7 @@ TEST(TerminalBackendTest, AnEndingSignalEndsAProgramWhoseTerminalReadsNothing) {
     // Reading again: the reset arrives after what was left of the frames.
     terminal.Settle();
     EXPECT_NE(terminal.Output().find("\x1b[?1049l", readBefore), std::string::npos);
-    EXPECT_EQ(terminal.Modes(), TerminalModes{});
-    EXPECT_TRUE(SameLineSettings(terminal.LineSettings(), terminal.InitialLineSettings()));
+    ExpectGivenBack(terminal);
   }
 }
 
@@ -346,18 +363,14 @@ TEST(TerminalBackendTest, TwoEndingSignalsBackToBackEndItByTheFirstWithTheSettin
     terminal.Signal(SIGINT);
     terminal.Signal(SIGTERM);
     EXPECT_EQ(terminal.WaitForExit(), (ExitStatus{false, -1, SIGINT, false}));
-    EXPECT_EQ(terminal.Modes(), TerminalModes{});
-    EXPECT_TRUE(SameLineSettings(terminal.LineSettings(), terminal.InitialLineSettings()));
+    ExpectGivenBack(terminal);
   }
 }
 
 TEST(TerminalBackendTest, AfterRunOnTerminalReturnsAConsoleCallFindsNoBackend) {
-  TerminalOptions options;
-  options.arguments = {"detached"};
-  PtyTerminal terminal(kProbe, options);
-  ASSERT_TRUE(terminal.WaitForText("probe ready"));
-  terminal.Settle();
-  terminal.Type("x");
+  Probe probe({"detached"});
+  ASSERT_TRUE(probe.ready);
+  PtyTerminal& terminal = probe.terminal;
   EXPECT_EQ(terminal.WaitForExit(), (ExitStatus{false, -1, SIGABRT, false}));
   EXPECT_TRUE(terminal.ScreenContains("console: no backend attached"));
   EXPECT_EQ(terminal.Modes(), TerminalModes{});
@@ -368,12 +381,9 @@ TEST(TerminalBackendTest, AfterRunOnTerminalReturnsAConsoleCallFindsNoBackend) {
 TEST(TerminalBackendTest, AResizeAtAnyPointOfTheWakePathIsRepaintedWithoutAKey) {
   for (const char* point : {"0", "1", "2", "3"}) {
     SCOPED_TRACE(point);
-    TerminalOptions options;
-    options.arguments = {"winch", point};
-    PtyTerminal terminal(kProbe, options);
-    ASSERT_TRUE(terminal.WaitForText("probe ready"));
-    terminal.Settle();
-    terminal.Type("x");
+    Probe probe({"winch", point});
+    ASSERT_TRUE(probe.ready);
+    PtyTerminal& terminal = probe.terminal;
     terminal.Settle();
     terminal.Resize(100, 30);
     EXPECT_TRUE(terminal.WaitForText("80 x 24"));
