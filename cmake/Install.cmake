@@ -1,8 +1,37 @@
-# Installation: the libraries, their headers and the programs, an exported CMake package
-# `Pulldown` (targets Pulldown::full, ::standard, ::basic, ::console, ::testing) and one
-# pkg-config file per edition.
+# Installation: the libraries, their headers, the programs and their manual pages, an exported
+# CMake package `Pulldown` (targets Pulldown::full, ::standard, ::basic, ::console, ::testing)
+# and one pkg-config file per edition and for the console and the test support.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
+
+set(pulldown_installed_files)
+foreach(target console pulldown_testing pulldown_full pulldown_standard pulldown_basic menudemo
+               menudemo2 menuskel)
+  list(APPEND pulldown_installed_files $<TARGET_FILE:${target}>)
+endforeach()
+list(APPEND pulldown_installed_files ${PULLDOWN_MANUAL_PAGES})
+# What the install copies, built by `cmake --build --preset library` (the release folder) or
+# `--target installable` (any folder).
+add_custom_target(installable)
+add_dependencies(installable console pulldown_testing pulldown_full pulldown_standard
+                 pulldown_basic menudemo menudemo2 menuskel manual_pages)
+# Checked before anything is copied, so a build of the programs alone stops the install with
+# what to do instead of a half-made prefix.
+install(CODE "
+  set(missing)
+  set(files [[${pulldown_installed_files}]])
+  foreach(file IN LISTS files)
+    if(NOT EXISTS \"\${file}\")
+      get_filename_component(file \"\${file}\" NAME)
+      list(APPEND missing \${file})
+    endif()
+  endforeach()
+  if(missing)
+    list(JOIN missing \", \" missing)
+    message(FATAL_ERROR \"Not built yet: \${missing}. Build what the install needs first: \"
+      \"cmake --build ${CMAKE_BINARY_DIR} --target installable\")
+  endif()
+")
 
 set(PULLDOWN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Pulldown)
 # The terminal library the console links is PULLDOWN_TERMINFO_MODULE, a pkg-config name:
@@ -34,11 +63,8 @@ install(TARGETS ${pulldown_installed_targets} EXPORT PulldownTargets
 install(DIRECTORY console/include/ pulldown/include/ testing/include/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
-foreach(program menudemo menudemo2 menuskel)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+install(TARGETS menudemo menudemo2 menuskel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PULLDOWN_MANUAL_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(EXPORT PulldownTargets NAMESPACE Pulldown:: DESTINATION ${PULLDOWN_CMAKE_DIR})
 configure_package_config_file(cmake/PulldownConfig.cmake.in

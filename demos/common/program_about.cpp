@@ -1,0 +1,44 @@
+#include "common/program_about.h"
+
+#include <array>
+
+namespace demos {
+
+std::span<const Described> Environment() {
+  static constexpr std::array<Described, 5> kEnvironment = {{
+      {"TERM",
+       "the terminal's terminfo entry; an unknown one, or one that cannot place the "
+       "cursor, ends the program with an error naming it"},
+      {"LANG",
+       "with LC_ALL and LC_CTYPE, which take precedence: in a UTF-8 locale frames and "
+       "other code page 437 characters are drawn as Unicode characters, in another with "
+       "the terminal's line-drawing set and ASCII stand-ins"},
+      {"NO_COLOR",
+       "any non-empty value: a monochrome display, drawn in white, light grey and "
+       "black only"},
+      {"COLORTERM",
+       "truecolor or 24bit: on a 256-colour terminal the PC's colours are drawn "
+       "with their exact values"},
+      {"PULLDOWN_PALETTE",
+       "terminal: the terminal's own 16 colours instead of the PC's "
+       "palette"},
+  }};
+  return kEnvironment;
+}
+
+std::span<const Described> ExitStatuses() {
+  static constexpr std::array<Described, 5> kStatuses = {{
+      {"0", "ended through its Quit entry, or answered --help or --version"},
+      {"1", "standard input or output is not a terminal, or the terminal cannot be used"},
+      {"2", "an argument other than --help or --version"},
+      {"130", "ended by Ctrl-C"},
+      {"203", "storage ran out"},
+  }};
+  return kStatuses;
+}
+
+std::string_view Version() {
+  return PULLDOWN_VERSION;
+}
+
+}  // namespace demos

@@ -1,0 +1,25 @@
+#include "common/program_keys.h"
+
+#include <array>
+
+namespace demos {
+
+std::span<const Described> MenuKeys(bool withMouse) {
+  static constexpr std::array<Described, 8> kKeys = {{
+      {"E, D, G, P",
+       "on the menu bar: open the box of Edit, Disk, Graph or Portfolio (either "
+       "case)"},
+      {"hot letter", "in an open box or a pop-up list: choose the entry that starts with it"},
+      {"Left, Right", "the title before or after; an open box moves along; both wrap around"},
+      {"Up, Down", "the entry above or below in an open box or a pop-up list; both wrap around"},
+      {"Enter",
+       "open the highlighted title's box, choose the highlighted entry, or go on where "
+       "the screen asks for Enter or Return"},
+      {"Esc", "close the open box; a pop-up list stays until one of its entries is chosen"},
+      {"Ctrl-C", "end at once (Ctrl+Z suspends, fg brings it back)"},
+      {"mouse", "a press on a title opens its box, a press on an entry chooses it"},
+  }};
+  return std::span<const Described>(kKeys).first(withMouse ? kKeys.size() : kKeys.size() - 1);
+}
+
+}  // namespace demos
