@@ -196,18 +196,19 @@ BENCHMARK(DecodeArrowBurst)
     ->Name("decode a burst of 2001 arrow keys")
     ->ComputeStatistics("min", Fastest);
 
-// SaveScreen + RestoreScreen and a plain copy timed in alternating batches, so both see the same
-// load on a shared machine; the fastest batch of each, in nanoseconds per operation.
+// SaveScreen + RestoreScreen and the two plain copies it makes (the screen to the save slot and
+// back) timed in alternating batches, so both see the same load on a shared machine; the
+// fastest batch of each, in nanoseconds per operation.
 struct Interleaved {
-  double pair = 0, copy = 0;
+  double pair = 0, copies = 0;
 };
 
 Interleaved TimeInterleaved() {
   using Clock = std::chrono::steady_clock;
   constexpr int kBatches = 2000, kPerBatch = 64;
   MenudemoScreen screen;
-  std::array<std::uint8_t, kScreenImageBytes> from{}, to{};
-  double bestPair = 1e300, bestCopy = 1e300;
+  std::uint8_t* cells = console::CellBuffer();
+  double bestPair = 1e300, bestCopies = 1e300;
   for (int batch = 0; batch < kBatches; ++batch) {
     auto start = Clock::now();
     for (int i = 0; i < kPerBatch; ++i) {
@@ -219,15 +220,15 @@ Interleaved TimeInterleaved() {
         std::min(bestPair, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
     start = Clock::now();
     for (int i = 0; i < kPerBatch; ++i) {
-      benchmark::DoNotOptimize(from.data());
-      std::memcpy(to.data(), from.data(), kScreenImageBytes);
-      benchmark::DoNotOptimize(to.data());
+      std::memcpy(SaveStack, cells, kScreenImageBytes);
+      benchmark::ClobberMemory();
+      std::memcpy(cells, SaveStack, kScreenImageBytes);
       benchmark::ClobberMemory();
     }
-    bestCopy =
-        std::min(bestCopy, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+    bestCopies = std::min(bestCopies,
+                          std::chrono::duration<double, std::nano>(Clock::now() - start).count());
   }
-  return {bestPair / kPerBatch, bestCopy / kPerBatch};
+  return {bestPair / kPerBatch, bestCopies / kPerBatch};
 }
 
 // Prints the usual table, then the targets that compare one benchmark with another.
@@ -249,10 +250,10 @@ class TargetReporter : public benchmark::ConsoleReporter {
     char line[200];
     std::snprintf(
         line, sizeof line,
-        "\nInterleaved batches: SaveScreen + RestoreScreen %.1f ns, plain 4000-byte copy %.1f ns\n"
-        "SaveScreen + RestoreScreen / plain copy %6.2fx   target <= 2x   %s\n",
-        interleaved.pair, interleaved.copy, interleaved.pair / interleaved.copy,
-        interleaved.pair <= 2 * interleaved.copy ? "met" : "MISSED");
+        "\nInterleaved batches: SaveScreen + RestoreScreen %.1f ns, two plain copies %.1f ns\n"
+        "SaveScreen + RestoreScreen / two plain copies %6.2fx   target <= 1.1x   %s\n",
+        interleaved.pair, interleaved.copies, interleaved.pair / interleaved.copies,
+        interleaved.pair <= 1.1 * interleaved.copies ? "met" : "MISSED");
     GetOutputStream() << line << std::flush;
   }
 
@@ -288,8 +289,8 @@ int main(int argc, char** argv) {
     const pulldown::bench::Interleaved interleaved = pulldown::bench::TimeInterleaved();
     std::printf("\"SaveScreen + RestoreScreen, interleaved_min\",1,%g,%g,ns,,,,,\n",
                 interleaved.pair, interleaved.pair);
-    std::printf("\"plain 4000-byte copy, interleaved_min\",1,%g,%g,ns,,,,,\n", interleaved.copy,
-                interleaved.copy);
+    std::printf("\"two plain copies, screen to slot and back, interleaved_min\",1,%g,%g,ns,,,,,\n",
+                interleaved.copies, interleaved.copies);
     return 0;
   }
   pulldown::bench::TargetReporter reporter(isatty(STDOUT_FILENO) != 0);

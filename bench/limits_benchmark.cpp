@@ -85,15 +85,17 @@ std::optional<Figure> Terminal(const std::string& menudemo, int side, bool resiz
   return Figure{PeakKb(terminal), ms};
 }
 
-void Row(const char* what, const std::optional<Figure>& figure, const std::optional<Figure>& base,
+// Prints the row; false when the target is missed.
+bool Row(const char* what, const std::optional<Figure>& figure, const std::optional<Figure>& base,
          const char* timed) {
   if (!figure || !base) {
     std::printf("  %-40s  no answer\n", what);
-    return;
+    return false;
   }
   const long more = figure->peakKb - base->peakKb;
   std::printf("  %-40s %8ld kB  %+6ld kB  %-4s %8.0f ms %s\n", what, figure->peakKb, more,
               more <= kTargetKb ? "ok" : "OVER", figure->ms, timed);
+  return more <= kTargetKb;
 }
 
 }  // namespace
@@ -110,14 +112,22 @@ int main(int argc, char** argv) {
       "small case)\n",
       kTargetKb);
   std::printf("  %-40s %11s  %9s\n", "", "peak", "vs small");
+  std::string missed;
+  int missedCount = 0;
+  const auto row = [&](const char* what, const std::optional<Figure>& figure,
+                       const std::optional<Figure>& base, const char* timed) {
+    if (Row(what, figure, base, timed)) return;
+    missed += std::string(missedCount++ == 0 ? ": " : "; ") + "peak memory, " + what;
+  };
   const auto hundred = Listing(menudemo, 100);
-  Row("directory listing, 100 entries", hundred, hundred, "to list");
-  Row("directory listing, 100 000 entries", Listing(menudemo, 100000), hundred, "to list");
+  row("directory listing, 100 entries", hundred, hundred, "to list");
+  row("directory listing, 100 000 entries", Listing(menudemo, 100000), hundred, "to list");
   const auto small = Terminal(menudemo, 80, false);
-  Row("terminal 80 x 25", small, small, "to a box");
-  Row("terminal 10 000 x 10 000", Terminal(menudemo, 10000, false), small, "to a box");
-  Row("terminal 65 535 x 65 535", Terminal(menudemo, 65535, false), small, "to a box");
-  Row("resized to 10 000 x 10 000", Terminal(menudemo, 10000, true), small, "to a box");
-  Row("resized to 65 535 x 65 535", Terminal(menudemo, 65535, true), small, "to a box");
-  return 0;
+  row("terminal 80 x 25", small, small, "to a box");
+  row("terminal 10 000 x 10 000", Terminal(menudemo, 10000, false), small, "to a box");
+  row("terminal 65 535 x 65 535", Terminal(menudemo, 65535, false), small, "to a box");
+  row("resized to 10 000 x 10 000", Terminal(menudemo, 10000, true), small, "to a box");
+  row("resized to 65 535 x 65 535", Terminal(menudemo, 65535, true), small, "to a box");
+  std::printf("\n%d target%s missed%s\n", missedCount, missedCount == 1 ? "" : "s", missed.c_str());
+  return missedCount == 0 ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 // The benchmark driver: menudemo and dialog --menu in an 80 x 25 pseudo-terminal, step by step,
 // with the least bytes each change needs and the targets beside the figures.
 //
-//   pulldown_bench --menudemo PATH [--dialog PATH] [--micro PATH] [--runs N]
+//   pulldown_bench --menudemo PATH [--dialog PATH | --missing dialog] [--micro PATH] [--runs N]
+//
+// Ends with the targets missed, in one line, and status 1 when any was.
 
 #include <algorithm>
 #include <cmath>
@@ -191,10 +193,12 @@ std::map<std::string, double> RunMicroBenchmarks(const std::string& path) {
 
 class TargetTable {
  public:
-  TargetTable() {
-    std::printf("\nTargets (Pulldown is menudemo; dialog is dialog --menu with five entries)\n");
-    std::printf("%-46s %10s %10s %8s  %-28s %s\n", "figure", "Pulldown", "dialog", "ratio",
-                "target", "");
+  // A peer not installed has its column headed so.
+  explicit TargetTable(bool peerMissing) {
+    std::printf("\nTargets (Pulldown is menudemo; dialog is dialog --menu with five entries%s)\n",
+                peerMissing ? ", not installed here" : "");
+    std::printf("%-46s %10s %13s %8s  %-28s %s\n", "figure", "Pulldown",
+                peerMissing ? "not installed" : "dialog", "ratio", "target", "");
   }
   void Row(const std::string& figure, double pulldown, double dialog, const std::string& target,
            std::optional<bool> met, int decimals = 1) {
@@ -202,17 +206,17 @@ class TargetTable {
                                   ? "-"
                                   : Number(pulldown / dialog, 2);
     std::printf(
-        "%-46s %10s %10s %8s  %-28s %s\n", figure.c_str(), Number(pulldown, decimals).c_str(),
+        "%-46s %10s %13s %8s  %-28s %s\n", figure.c_str(), Number(pulldown, decimals).c_str(),
         std::isnan(dialog) ? "-" : Number(dialog, decimals).c_str(), ratio.c_str(), target.c_str(),
         !met   ? ""
         : *met ? "met"
                : "MISSED");
-    if (met && !*met) ++missed_;
+    if (met && !*met) missed_.push_back(figure.substr(figure.find_first_not_of(' ')));
   }
-  int Missed() const { return missed_; }
+  const std::vector<std::string>& Missed() const { return missed_; }
 
  private:
-  int missed_ = 0;
+  std::vector<std::string> missed_;
 };
 
 std::optional<bool> AtMost(double value, double limit) {
@@ -220,8 +224,10 @@ std::optional<bool> AtMost(double value, double limit) {
   return value <= limit;
 }
 
-void PrintTargets(const Figures& p, const Figures& d, const std::map<std::string, double>& micro) {
-  TargetTable table;
+// Prints the targets; returns those missed.
+std::vector<std::string> PrintTargets(const Figures& p, const Figures& d, bool peerMissing,
+                                      const std::map<std::string, double>& micro) {
+  TargetTable table(peerMissing);
   const double start = p.Median("start/settle"), dialogStart = d.Median("start/settle");
   table.Row("start to first settled frame (ms)", start, dialogStart, "<= dialog's",
             std::isnan(dialogStart) ? std::nullopt : AtMost(start, dialogStart), 2);
@@ -277,34 +283,29 @@ void PrintTargets(const Figures& p, const Figures& d, const std::map<std::string
   table.Row("peak memory (MiB)", p.Median("peak memory kB") / 1024,
             d.Median("peak memory kB") / 1024, "<= 3", AtMost(p.Median("peak memory kB") / 1024, 3),
             2);
-  // Timed in alternating batches when the micro-benchmarks offer that, else run by run.
-  auto copy = micro.find("plain 4000-byte copy, interleaved");
+  // Timed in alternating batches when the micro-benchmarks offer that, else run by run. The pair
+  // copies the screen twice, there and back, so it is held against those two copies made plain.
+  auto copies = micro.find("two plain copies, screen to slot and back, interleaved");
   auto pair = micro.find("SaveScreen + RestoreScreen, interleaved");
-  if (copy == micro.end() || pair == micro.end()) {
-    copy = micro.find("plain 4000-byte copy");
+  if (copies == micro.end() || pair == micro.end()) {
+    copies = micro.find("plain copies, screen to slot and back");
     pair = micro.find("SaveScreen + RestoreScreen");
   }
-  if (copy != micro.end() && pair != micro.end()) {
+  if (copies != micro.end() && pair != micro.end()) {
     table.Row(pair->first + " (ns)", pair->second, NAN, "", std::nullopt, 1);
-    table.Row(copy->first + " (ns)", copy->second, NAN, "", std::nullopt, 1);
-    table.Row("  SaveScreen + RestoreScreen / plain copy", pair->second / copy->second, NAN,
-              "<= 2 x", AtMost(pair->second / copy->second, 2), 2);
-    // The pair copies the screen twice, there and back; this is the library's own share.
-    const auto both = micro.find("plain copies, screen to slot and back");
-    const auto library = micro.find("SaveScreen + RestoreScreen");
-    if (both != micro.end() && library != micro.end())
-      table.Row("  ... / the same two copies, plain", library->second / both->second, NAN, "",
-                std::nullopt, 2);
+    table.Row(copies->first + " (ns)", copies->second, NAN, "", std::nullopt, 1);
+    table.Row("  Save + Restore / two plain copies", pair->second / copies->second, NAN, "<= 1.1 x",
+              AtMost(pair->second / copies->second, 1.1), 2);
   }
   for (const auto& [name, ns] : micro)
-    if ((copy == micro.end() || name != copy->first) &&
+    if ((copies == micro.end() || name != copies->first) &&
         (pair == micro.end() || name != pair->first))
       table.Row(name + " (ns)", ns, NAN, "", std::nullopt, 1);
-  std::printf("\n%d target%s missed\n", table.Missed(), table.Missed() == 1 ? "" : "s");
+  return table.Missed();
 }
 
 int Main(int argc, char** argv) {
-  std::string menudemo, dialog, micro;
+  std::string menudemo, dialog, micro, missing;
   int runs = 5;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
@@ -316,11 +317,15 @@ int Main(int argc, char** argv) {
       micro = argv[i + 1];
     else if (option == "--runs")
       runs = std::max(1, std::atoi(argv[i + 1]));
+    else if (option == "--missing")
+      missing = argv[i + 1];
     else
       break;
   }
   if ((menudemo.empty() && dialog.empty()) || argc % 2 == 0) {
-    std::fprintf(stderr, "usage: %s --menudemo PATH [--dialog PATH] [--micro PATH] [--runs N]\n",
+    std::fprintf(stderr,
+                 "usage: %s --menudemo PATH [--dialog PATH | --missing dialog] [--micro PATH] "
+                 "[--runs N]\n",
                  argv[0]);
     return 2;
   }
@@ -341,9 +346,14 @@ int Main(int argc, char** argv) {
       "where the cursor rests); erase: the same when blanks may\n"
       "be erased (EL, ECH); settle: input written until the last byte before 150 ms of quiet;\n"
       "writes: the program's write(2) calls until then, one per frame for menudemo.\n");
-  PrintTargets(pulldown, peer,
-               micro.empty() ? std::map<std::string, double>{} : RunMicroBenchmarks(micro));
-  return 0;
+  const std::vector<std::string> missed =
+      PrintTargets(pulldown, peer, missing == "dialog",
+                   micro.empty() ? std::map<std::string, double>{} : RunMicroBenchmarks(micro));
+  std::string names;
+  for (const std::string& name : missed) names += (names.empty() ? ": " : "; ") + name;
+  std::printf("\n%zu target%s missed%s\n", missed.size(), missed.size() == 1 ? "" : "s",
+              names.c_str());
+  return missed.empty() ? 0 : 1;
 }
 
 }  // namespace

@@ -48,7 +48,9 @@ struct Settings {
 };
 
 struct Findings {
-  long bytes = 0, pieces = 0, runs = 0, quits = 0, resizes = 0, stops = 0, continues = 0;
+  long bytes = 0, pieces = 0, runs = 0, resizes = 0, stops = 0, continues = 0;
+  // How each run ended: one of the three.
+  long quits = 0, endedBySignal = 0, otherEnds = 0;
   long endingSignals = 0, unreadEndings = 0;
   double slowestEndMs = 0;
   std::map<std::string, long> faults;
@@ -201,8 +203,9 @@ class Stress {
   void Judge(PtyTerminal& terminal, const ExitStatus& status, std::optional<int> sent,
              const std::string& lastInput) {
     const bool quit = status.exited && status.code == 0;
-    if (quit) ++findings_.quits;
-    const bool expected = quit || (sent && !status.exited && status.signal == *sent);
+    const bool bySignal = sent && !status.exited && status.signal == *sent;
+    ++(quit ? findings_.quits : bySignal ? findings_.endedBySignal : findings_.otherEnds);
+    const bool expected = quit || bySignal;
     if (!expected && !status.timedOut) {
       std::ostringstream text;
       text << status;
@@ -275,10 +278,10 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(settings.seed), findings.bytes, findings.pieces,
               seconds);
   std::printf(
-      "  %ld runs: %ld quit through the menus, %ld ended by a signal sent (%ld to a "
-      "terminal not reading; slowest end %.0f ms)\n",
-      findings.runs, findings.quits, findings.endingSignals, findings.unreadEndings,
-      findings.slowestEndMs);
+      "  %ld runs: %ld quit through the menus, %ld ended by the signal sent, %ld otherwise\n"
+      "  %ld ending signals sent (%ld to a terminal not reading; slowest end %.0f ms)\n",
+      findings.runs, findings.quits, findings.endedBySignal, findings.otherEnds,
+      findings.endingSignals, findings.unreadEndings, findings.slowestEndMs);
   std::printf("  %ld resizes, %ld SIGSTOP/SIGCONT with cooked modes between, %ld lone SIGCONT\n",
               findings.resizes, findings.stops, findings.continues);
   long total = 0;
