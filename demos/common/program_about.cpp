@@ -5,7 +5,7 @@
 namespace demos {
 
 std::span<const Described> Environment() {
-  static constexpr std::array<Described, 5> kEnvironment = {{
+  static constexpr std::array<Described, 6> kEnvironment = {{
       {"TERM",
        "the terminal's terminfo entry; an unknown one, or one that cannot place the "
        "cursor, ends the program with an error naming it"},

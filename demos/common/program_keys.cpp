@@ -17,9 +17,16 @@ std::span<const Described> MenuKeys(bool withMouse) {
        "the screen asks for Enter or Return"},
       {"Esc", "close the open box; a pop-up list stays until one of its entries is chosen"},
       {"Ctrl-C", "end at once (Ctrl+Z suspends, fg brings it back)"},
-      {"mouse", "a press on a title opens its box, a press on an entry chooses it"},
+      {"mouse",
+       "a press on a title opens its box, a press on an entry chooses it; the wheel "
+       "moves as Up and Down do"},
   }};
   return std::span<const Described>(kKeys).first(withMouse ? kKeys.size() : kKeys.size() - 1);
+}
+
+std::string_view QuitThroughTheDiskMenu() {
+  return "Quit in the Disk menu (type d, then q) ends the program, and so does Ctrl-C; the "
+         "terminal is given back as it was either way.";
 }
 
 }  // namespace demos

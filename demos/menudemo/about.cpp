@@ -14,8 +14,7 @@ const demos::ProgramAbout& About() {
       "they covered. Disk, Directory lists the files of the working directory that match a "
       "mask. It takes the mouse in xterm, tmux and the Linux console (with gpm).",
       demos::MenuKeys(true),
-      "Quit in the Disk menu (type d, then q) ends the program, and so does Ctrl-C; the "
-      "terminal is given back as it was either way.",
+      demos::QuitThroughTheDiskMenu(),
   };
   return kAbout;
 }

@@ -13,8 +13,7 @@ const demos::ProgramAbout& About() {
       "menu's colours, and framed windows that report each choice and give back the screen "
       "they covered. It takes the mouse in xterm, tmux and the Linux console (with gpm).",
       demos::MenuKeys(true),
-      "Quit in the Disk menu (type d, then q) ends the program, and so does Ctrl-C; the "
-      "terminal is given back as it was either way.",
+      demos::QuitThroughTheDiskMenu(),
   };
   return kAbout;
 }

@@ -14,8 +14,7 @@ const demos::ProgramAbout& About() {
       "do its work. Edit, Item 1 saves the screen and restores it. It is used by keyboard "
       "only.",
       demos::MenuKeys(false),
-      "Quit in the Disk menu (type d, then q) ends the program, and so does Ctrl-C; the "
-      "terminal is given back as it was either way.",
+      demos::QuitThroughTheDiskMenu(),
   };
   return kAbout;
 }
