@@ -1,11 +1,9 @@
 #include "common/program_about.h"
 
-#include <array>
-
 namespace demos {
 
 std::span<const Described> Environment() {
-  static constexpr std::array<Described, 6> kEnvironment = {{
+  static constexpr Described kEnvironment[] = {
       {"TERM",
        "the terminal's terminfo entry; an unknown one, or one that cannot place the "
        "cursor, ends the program with an error naming it"},
@@ -19,21 +17,22 @@ std::span<const Described> Environment() {
       {"COLORTERM",
        "truecolor or 24bit: on a 256-colour terminal the PC's colours are drawn "
        "with their exact values"},
-      {"PULLDOWN_PALETTE",
-       "terminal: the terminal's own 16 colours instead of the PC's "
-       "palette"},
-  }};
+      {"PULLDOWN_PALETTE", "terminal: the terminal's own 16 colours instead of the PC's palette"},
+      {"PULLDOWN_READER",
+       "1: frames and shades drawn as blanks in their colours, so a screen reader following "
+       "the cursor reads only words"},
+  };
   return kEnvironment;
 }
 
 std::span<const Described> ExitStatuses() {
-  static constexpr std::array<Described, 5> kStatuses = {{
+  static constexpr Described kStatuses[] = {
       {"0", "ended through its Quit entry, or answered --help or --version"},
       {"1", "standard input or output is not a terminal, or the terminal cannot be used"},
       {"2", "an argument other than --help or --version"},
       {"130", "ended by Ctrl-C"},
       {"203", "storage ran out"},
-  }};
+  };
   return kStatuses;
 }
 

@@ -1,11 +1,9 @@
 #include "common/program_keys.h"
 
-#include <array>
-
 namespace demos {
 
 std::span<const Described> MenuKeys(bool withMouse) {
-  static constexpr std::array<Described, 8> kKeys = {{
+  static constexpr Described kKeys[] = {
       {"E, D, G, P",
        "on the menu bar: open the box of Edit, Disk, Graph or Portfolio (either "
        "case)"},
@@ -20,8 +18,9 @@ std::span<const Described> MenuKeys(bool withMouse) {
       {"mouse",
        "a press on a title opens its box, a press on an entry chooses it; the wheel "
        "moves as Up and Down do"},
-  }};
-  return std::span<const Described>(kKeys).first(withMouse ? kKeys.size() : kKeys.size() - 1);
+  };
+  const std::span<const Described> all(kKeys);
+  return withMouse ? all : all.first(all.size() - 1);
 }
 
 std::string_view QuitThroughTheDiskMenu() {

@@ -19,7 +19,7 @@ struct Case {
   const char* name;
   std::vector<std::string> arguments;
   int exitCode;
-  const char* text;  // in the output
+  std::vector<std::string> texts;  // in the output; the first on the stream named
   bool onStandardOutput;
 };
 void PrintTo(const Case& c, std::ostream* out) {
@@ -27,10 +27,17 @@ void PrintTo(const Case& c, std::ostream* out) {
 }
 
 const Case kCases[] = {
-    {"Help", {"--help"}, 0, "Usage: PROGRAM [--help | --version]", true},
-    {"Version", {"--version"}, 0, "PROGRAM (Pulldown) ", true},
-    {"UnknownArgument", {"-h"}, 2, "PROGRAM: unknown argument \"-h\"", false},
-    {"TwoArguments", {"--help", "--version"}, 2, "PROGRAM: too many arguments", false},
+    // What it is, its keys, how to end it and the variables it reads.
+    {"Help",
+     {"--help"},
+     0,
+     {"Usage: PROGRAM [--help | --version]", "PROGRAM - the ", "  Left, Right ", "  Esc ",
+      "Quit in the Disk menu", "  TERM ", "  LANG ", "  NO_COLOR ", "  COLORTERM ",
+      "  PULLDOWN_PALETTE "},
+     true},
+    {"Version", {"--version"}, 0, {"PROGRAM (Pulldown) "}, true},
+    {"UnknownArgument", {"-h"}, 2, {"PROGRAM: unknown argument \"-h\""}, false},
+    {"TwoArguments", {"--help", "--version"}, 2, {"PROGRAM: too many arguments"}, false},
 };
 
 struct Program {
@@ -68,13 +75,14 @@ TEST_P(ProgramArguments, AreAnsweredOrRefusedBeforeTheTerminalIsTouched) {
     options.arguments = c.arguments;
     PtyTerminal terminal(program.path, options);
     EXPECT_EQ(terminal.WaitForExit(), (ExitStatus{true, c.exitCode, 0, false}));
-    EXPECT_NE(terminal.Output().find(WithName(c.text, program.name)), std::string::npos)
-        << terminal.Output();
+    for (const std::string& text : c.texts)
+      EXPECT_NE(terminal.Output().find(WithName(text, program.name)), std::string::npos)
+          << text << " in " << terminal.Output();
     EXPECT_EQ(terminal.Output().find('\x1b'), std::string::npos);
     EXPECT_TRUE(e2e::SameLineSettings(terminal.LineSettings(), terminal.InitialLineSettings()));
 
     const std::string standardOutput = RunWithStandardError(program, c, "2>/dev/null");
-    EXPECT_EQ(standardOutput.find(WithName(c.text, program.name)) != std::string::npos,
+    EXPECT_EQ(standardOutput.find(WithName(c.texts[0], program.name)) != std::string::npos,
               c.onStandardOutput)
         << standardOutput;
     if (!c.onStandardOutput) {
