@@ -7,6 +7,18 @@
 
 namespace pulldown::console {
 
+namespace {
+std::string_view Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+}  // namespace
+
+bool BehindGnuScreen() {
+  return !Environment("STY").empty() ||
+         (Environment("TERM").starts_with("screen") && Environment("TMUX").empty());
+}
+
 int ReadTextMode(const Terminfo& terminfo) {
   const char* noColour = std::getenv("NO_COLOR");
   if (terminfo.Number("colors") < 8) return 7;
@@ -27,23 +39,19 @@ bool TakesAnsiCursorAddressing(const Terminfo& terminfo) {
 }
 
 TerminalProfile ReadProfile(const Terminfo& terminfo, int textMode, bool utf8) {
-  const auto environment = [](const char* name) {
-    const char* value = std::getenv(name);
-    return std::string_view(value != nullptr ? value : "");
-  };
   TerminalProfile profile;
   profile.colours = textMode != 3
                         ? TerminalProfile::Colours::None
                         : ChooseColours({terminfo.Number("colors"), TakesDirectColour(terminfo),
-                                         environment("COLORTERM"), !environment("STY").empty(),
-                                         environment("PULLDOWN_PALETTE")});
+                                         Environment("COLORTERM"), !Environment("STY").empty(),
+                                         Environment("PULLDOWN_PALETTE")});
   profile.lineDrawingOn = terminfo.String("smacs");
   profile.lineDrawingOff = terminfo.String("rmacs");
   profile.glyphs =
       utf8 ? GlyphEncoding::Utf8()
            : GlyphEncoding::LineDrawing(profile.lineDrawingOn.empty() ? std::string()
                                                                       : terminfo.String("acsc"));
-  if (environment("PULLDOWN_READER") == "1") profile.glyphs = profile.glyphs.ForScreenReaders();
+  if (Environment("PULLDOWN_READER") == "1") profile.glyphs = profile.glyphs.ForScreenReaders();
   profile.bottomRightSafe = terminfo.Flag("xenl") || !terminfo.Flag("am");
   profile.autoWrapOff = terminfo.String("rmam");
   profile.autoWrapOn = terminfo.String("smam");
@@ -85,6 +93,9 @@ std::vector<KeyString> ReadKeyStrings(const Terminfo& terminfo) {
 }
 
 MouseReports ReadMouseReports(const Terminfo& terminfo) {
+  // GNU screen 4 holds a lone Esc while any mouse mode is on (9, 1000 to 1003, with 1006 or
+  // not) until another key comes, and then hands both over as Alt with that key.
+  if (BehindGnuScreen()) return MouseReports::None;
   const std::string prefix = terminfo.String("kmous");
   if (prefix == "\x1b[<") return MouseReports::Sgr;
   if (prefix == "\x1b[M") return MouseReports::X10;
@@ -112,7 +123,13 @@ TerminalSequences ReadSequences(const Terminfo& terminfo, MouseReports mouse) {
     mouseOff = sgr ? "\x1b[?1006l\x1b[?1002l\x1b[?1000l" : "\x1b[?1002l\x1b[?1000l";
   }
   const std::string enterScreen = terminfo.String("smcup"), leaveScreen = terminfo.String("rmcup");
-  const std::string keypadOn = terminfo.String("smkx"), lineDrawingSetUp = terminfo.String("enacs");
+  // Only the cursor keys' application mode: the keypad's (Esc =, part of most smkx strings)
+  // makes its keys send the same Esc O sequences with NumLock on and off in some terminals, so
+  // that rxvt's keypad Down is its 2. Without it the keypad sends the main keys' sequences
+  // with NumLock off and digits with it on.
+  std::string keypadOn = terminfo.String("smkx");
+  for (std::size_t at; (at = keypadOn.find("\x1b=")) != std::string::npos;) keypadOn.erase(at, 2);
+  const std::string lineDrawingSetUp = terminfo.String("enacs");
   std::string clear = terminfo.String("clear");
   if (clear.empty()) clear = "\x1b[H\x1b[2J";
   sequences.start = enterScreen + lineDrawingSetUp + keypadOn + clear;

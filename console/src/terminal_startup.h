@@ -23,7 +23,12 @@ TerminalProfile ReadProfile(const Terminfo& terminfo, int textMode, bool utf8);
 // The sequences the terminal's keys send, by its entry.
 std::vector<KeyString> ReadKeyStrings(const Terminfo& terminfo);
 
+// Whether GNU screen stands between the program and the terminal: STY set, or a screen
+// terminal type outside tmux.
+bool BehindGnuScreen();
+
 enum class MouseReports { None, Sgr, X10 };
+// The mouse reports the terminal's entry offers; none behind GNU screen.
 MouseReports ReadMouseReports(const Terminfo& terminfo);
 
 // The line settings the program runs in: keys one at a time without echo, Enter as 13,

@@ -33,6 +33,14 @@ std::string KeyRow(const PtyTerminal& terminal) {
   return row.substr(0, row.find_last_not_of(' ') + 1);
 }
 
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+TerminalOptions WithEnvironment(Environment environment) {
+  TerminalOptions options;
+  options.environment = std::move(environment);
+  return options;
+}
+
 TerminalOptions WithEnvironment(const std::string& name, const std::string& value) {
   TerminalOptions options;
   options.environment = {{name, value}};
@@ -531,7 +539,7 @@ TEST(TerminalBackendTest, TheColourPairsShowThePcPalette) {
   enum class Shown { PaletteEntries, PcValues, TerminalsOwn };
   struct Case {
     const char* name;
-    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+    Environment environment;
     Shown shown;
   };
   const std::string terminfo = DirectColourTerminfo();
@@ -556,9 +564,7 @@ TEST(TerminalBackendTest, TheColourPairsShowThePcPalette) {
   const auto& entries = pulldown::console::kPcPalette256;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TerminalOptions options;
-    options.environment = c.environment;
-    Sampler sampler(options);
+    Sampler sampler(WithEnvironment(c.environment));
     ASSERT_TRUE(sampler.ready);
     PtyTerminal& terminal = sampler.terminal;
     int wrong = 0;
@@ -762,6 +768,42 @@ TEST(TerminalBackendTest, MouseReportsAreAskedForOnlyByAProgramThatPollsTheMouse
   ASSERT_TRUE(sampler.ready);
   EXPECT_TRUE(sampler.terminal.Modes().mouseReporting);
   EXPECT_TRUE(sampler.terminal.Modes().sgrMouse);
+}
+
+// The cursor keys in the mode terminfo's smkx sets, the keypad numeric: in its application mode
+// some terminals send the same sequences for a keypad key whatever NumLock says.
+TEST(TerminalBackendTest, TheKeypadStaysNumericAndTheCursorKeysAsTerminfoSays) {
+  for (const auto& [term, cursorKeys] :
+       {std::pair{"xterm-256color", true}, std::pair{"rxvt-unicode-256color", false}}) {
+    SCOPED_TRACE(term);
+    Sampler sampler(WithEnvironment("TERM", term));
+    ASSERT_TRUE(sampler.ready);
+    EXPECT_EQ(sampler.terminal.Modes().applicationCursorKeys, cursorKeys);
+    EXPECT_FALSE(sampler.terminal.Modes().applicationKeypad);
+  }
+}
+
+// GNU screen 4 holds a lone Esc while any mouse mode is on; tmux does not.
+TEST(TerminalBackendTest, BehindGnuScreenNoMouseReportsAreAskedFor) {
+  struct Case {
+    const char* name;
+    Environment environment;
+    bool reports;
+  };
+  const Case cases[] = {
+      {"STY set", {{"TERM", "screen.xterm-256color"}, {"STY", "4242.pts-1.host"}}, false},
+      {"screen's TERM outside tmux", {{"TERM", "screen"}}, false},
+      {"screen inside tmux",
+       {{"TERM", "screen.xterm-256color"}, {"STY", "4242.pts-1.host"}, {"TMUX", "/tmp/t,1,0"}},
+       false},
+      {"tmux with a screen TERM", {{"TERM", "screen-256color"}, {"TMUX", "/tmp/t,1,0"}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sampler sampler(WithEnvironment(c.environment));
+    ASSERT_TRUE(sampler.ready);
+    EXPECT_EQ(sampler.terminal.Modes().mouseReporting, c.reports);
+  }
 }
 
 }  // namespace
