@@ -17,7 +17,11 @@ std::span<const Described> Environment() {
       {"COLORTERM",
        "truecolor or 24bit: on a 256-colour terminal the PC's colours are drawn "
        "with their exact values"},
-      {"STY", "set inside GNU screen, which drops direct colours: COLORTERM is then not believed"},
+      {"STY",
+       "set inside GNU screen, which drops direct colours and holds Esc while the mouse is "
+       "reported: COLORTERM is then not believed and the mouse not used"},
+      {"TMUX",
+       "set inside tmux: a TERM naming a screen type is then tmux's, and the mouse is used"},
       {"PULLDOWN_PALETTE", "terminal: the terminal's own 16 colours instead of the PC's palette"},
       {"PULLDOWN_READER",
        "1: frames and shades drawn as blanks in their colours, so a screen reader following "
