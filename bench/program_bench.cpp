@@ -25,6 +25,8 @@ using Terminal = e2e::PtyTerminal;
 
 constexpr auto kIdleSpan = milliseconds(3000);
 constexpr int kBurstKeys = 2001;
+constexpr auto kKeySpacing = milliseconds(100);
+constexpr int kSpacedKeys = 20;
 
 // Each figure of every run, by name; the report shows medians.
 class Figures {
@@ -66,6 +68,13 @@ std::string Burst(Terminal& t) {
   return keys;
 }
 
+// Down and Up in turn, kSpacedKeys of them.
+std::vector<std::string> SpacedKeys(Terminal& t) {
+  std::vector<std::string> keys;
+  for (int i = 0; i < kSpacedKeys; ++i) keys.push_back(CursorKey(t, i % 2 == 0 ? 'B' : 'A'));
+  return keys;
+}
+
 void Key(Terminal& t, std::string_view bytes) {
   t.Write(bytes);
 }
@@ -91,6 +100,8 @@ void RunMenudemo(const std::string& path, Figures& figures) {
   idle("idle at the bar");
   step("open the Disk box (D)", [](Terminal& t) { Key(t, "d"); });
   idle("idle with a box open");
+  figures.Add("keys 100 ms apart/cpu us",
+              run.CpuPerSpacedKey(SpacedKeys(run.Terminal()), kKeySpacing));
   step("highlight move (Down)", [](Terminal& t) { t.Down(); });
   step("switch boxes (Right)", [](Terminal& t) { t.Right(); });
   const StepFigures burst = run.Flood(Burst(run.Terminal()));
@@ -128,6 +139,8 @@ void RunDialog(const std::string& path, Figures& figures) {
   const IdleFigures idle = run.Idle(kIdleSpan);
   figures.Add("idle at the bar/cpu%", idle.cpuPercent);
   figures.Add("idle at the bar/wakeups", idle.wakeupsPerSecond);
+  figures.Add("keys 100 ms apart/cpu us",
+              run.CpuPerSpacedKey(SpacedKeys(run.Terminal()), kKeySpacing));
   figures.AddStep("highlight move (Down)", run.Step([](Terminal& t) { t.Down(); }));
   const StepFigures burst = run.Flood(Burst(run.Terminal()));
   figures.AddStep("burst of 2001 Down/Up", burst);
@@ -235,12 +248,15 @@ std::vector<std::string> PrintTargets(const Figures& p, const Figures& d, bool p
     const std::string name = place;
     const bool dialogToo = name == "idle at the bar";
     table.Row(name + ": CPU (% of a core)", p.Median(name + "/cpu%"),
-              dialogToo ? d.Median(name + "/cpu%") : NAN, "< 0.2 %", p.Median(name + "/cpu%") < 0.2,
-              3);
+              dialogToo ? d.Median(name + "/cpu%") : NAN, "<= 0.02 %",
+              AtMost(p.Median(name + "/cpu%"), 0.02), 3);
     table.Row(name + ": wake-ups per second", p.Median(name + "/wakeups"),
-              dialogToo ? d.Median(name + "/wakeups") : NAN, "<= 25",
-              AtMost(p.Median(name + "/wakeups"), 25));
+              dialogToo ? d.Median(name + "/wakeups") : NAN, "<= 1",
+              AtMost(p.Median(name + "/wakeups"), 1));
   }
+  table.Row("keys typed 100 ms apart: CPU per key (us)", p.Median("keys 100 ms apart/cpu us"),
+            d.Median("keys 100 ms apart/cpu us"), "<= 50",
+            AtMost(p.Median("keys 100 ms apart/cpu us"), 50), 0);
   const auto bytesRow = [&](const std::string& label, const std::string& step, bool dialogToo) {
     const double bytes = p.Median(step + "/bytes"), limit = p.Median(step + "/limit");
     char target[64];

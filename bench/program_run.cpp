@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -190,6 +191,20 @@ IdleFigures ProgramRun::Idle(std::chrono::milliseconds span) {
   idle.wakeupsPerSecond =
       static_cast<double>(after->contextSwitches - before->contextSwitches) / seconds;
   return idle;
+}
+
+double ProgramRun::CpuPerSpacedKey(const std::vector<std::string>& keys,
+                                   std::chrono::milliseconds spacing) {
+  const auto before = SampleProcess(terminal_->Pid());
+  for (const std::string& key : keys) {
+    const auto typed = Clock::now();
+    terminal_->Write(key);
+    terminal_->WaitUntil([&] { return Clock::now() - typed >= spacing; }, spacing * 2);
+  }
+  const auto after = SampleProcess(terminal_->Pid());
+  if (!before || !after || keys.empty()) return NAN;
+  return static_cast<double>(after->cpuNanoseconds - before->cpuNanoseconds) / 1e3 /
+         static_cast<double>(keys.size());
 }
 
 std::int64_t ProgramRun::PeakKb() {

@@ -47,6 +47,9 @@ class ProgramRun {
   StepFigures Step(const std::function<void(e2e::PtyTerminal&)>& input,
                    Expect expect = Expect::Output);
   IdleFigures Idle(std::chrono::milliseconds span);
+  // Each of `keys` typed `spacing` apart, as a person types: the program's CPU time per key, in
+  // microseconds, from the first key until `spacing` after the last.
+  double CpuPerSpacedKey(const std::vector<std::string>& keys, std::chrono::milliseconds spacing);
   // The program's peak resident memory so far, in kB.
   std::int64_t PeakKb();
   e2e::PtyTerminal& Terminal() { return *terminal_; }

@@ -163,8 +163,8 @@ void MeasureIdle() {
   std::ifstream(report) >> seconds >> cpu >> waits;
   std::remove(report.c_str());
   std::printf(
-      "idle polling loop over %.1f s: CPU %.2f %% of one core (target < 0.5 %%), "
-      "%.1f wake-ups per second (target <= 25)\n",
+      "idle polling loop over %.1f s: CPU %.3f %% of one core (target <= 0.02 %%), "
+      "%.1f wake-ups per second (target <= 1)\n",
       seconds, 100.0 * cpu / seconds, waits / seconds);
 }
 

@@ -4,9 +4,9 @@
 
 namespace pulldown::console {
 
-// When an input test that found nothing may wait. The program is idle when, before each of the
-// last kIdleTests such tests, it spent less than kWorkGap outside the console since the one
-// before: it does nothing but ask for input. Only then may a test wait, and for as long as
+// When an input test that found nothing may wait. The program is idle when each of the last
+// kIdleTests such tests began less than kWorkGap after the one before (or after the end of a
+// wait): it does nothing but ask for input. Only then may a test wait, and for as long as
 // nothing happens. A program that works between its tests is never made to wait.
 class IdleRule {
  public:
@@ -16,20 +16,22 @@ class IdleRule {
 
   // A test that found nothing, begun at `start`: whether it may wait.
   bool MayWait(Clock::time_point start) {
-    if (start - answered_ >= kWorkGap) {
+    const bool close = start - last_ < kWorkGap;
+    last_ = start;
+    if (!close) {
       quiet_ = 0;
       return false;
     }
     if (quiet_ < kIdleTests) ++quiet_;
     return quiet_ == kIdleTests;
   }
-  // A test returned to the program at `end`.
-  void Answered(Clock::time_point end) { answered_ = end; }
+  // A wait ended at `end`.
+  void Waited(Clock::time_point end) { last_ = end; }
   // Input came: the program has work again.
   void Activity() { quiet_ = 0; }
 
  private:
-  Clock::time_point answered_{};
+  Clock::time_point last_{};
   int quiet_ = 0;
 };
 

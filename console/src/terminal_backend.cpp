@@ -38,7 +38,7 @@ TerminalStatistics statistics;
 constexpr auto kForegroundCheck = std::chrono::milliseconds(20);
 constexpr int kForegroundCheckMs = 20;
 // How often a program that works between its input tests looks at the terminal for input.
-constexpr auto kLookInterval = std::chrono::microseconds(20);
+constexpr auto kLookInterval = std::chrono::microseconds(100);
 // A held mouse button acts on every poll: an idle wait lasts no longer while one is held.
 constexpr int kHeldButtonMs = 1;
 
@@ -143,6 +143,7 @@ class TerminalBackend final : public Backend {
   pid_t group_ = 0;
   Clock::time_point lastForegroundCheck_{};
   Clock::time_point lastLook_{};  // when the terminal was last looked at for input
+  bool inputReady_ = false;       // the last wait ended with input to read
   bool stopped_ = false;
   bool gone_ = false;  // the terminal takes no more output
 };
@@ -263,6 +264,7 @@ void TerminalBackend::WaitForInput(int milliseconds) {
   // A terminal that has gone away (with the hang-up signal ignored) never sends a key again:
   // waiting on it would spin.
   if (taken && (descriptors[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) TerminalGone();
+  inputReady_ = taken && (descriptors[1].revents & POLLIN) != 0;
   lastLook_ = {};
 }
 
@@ -276,10 +278,14 @@ void TerminalBackend::ApplySize() {
 bool TerminalBackend::ReadBytes(Clock::time_point now) {
   bool any = false;
   for (;;) {
-    pollfd in{STDIN_FILENO, POLLIN, 0};
-    const int ready = ::poll(&in, 1, 0);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0 || (in.revents & POLLIN) == 0) return any;
+    // A wait that just ended on input has looked already.
+    if (!inputReady_) {
+      pollfd in{STDIN_FILENO, POLLIN, 0};
+      const int ready = ::poll(&in, 1, 0);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0 || (in.revents & POLLIN) == 0) return any;
+    }
+    inputReady_ = false;
     // A read in the background fails with EIO instead of stopping the program with SIGTTIN.
     sigset_t input, before;
     sigemptyset(&input);
@@ -332,6 +338,7 @@ bool TerminalBackend::ReadAvailable(Clock::time_point now) {
     lastLook_ = now;
     if (ReadBytes(now)) any = true;
   }
+  inputReady_ = false;
   if (input_->Expire(now)) any = true;
   if (any) idle_.Activity();
   // A resize repaints at once, even while the program is busy.
@@ -342,7 +349,9 @@ bool TerminalBackend::ReadAvailable(Clock::time_point now) {
 void TerminalBackend::Idle() {
   ++statistics.idleWaits;
   WaitForInput(ButtonHeld() ? kHeldButtonMs : -1);
-  ReadAvailable(Clock::now());
+  const Clock::time_point end = Clock::now();
+  idle_.Waited(end);
+  ReadAvailable(end);
 }
 
 std::optional<KeyEvent> TerminalBackend::PollKey() {
@@ -351,17 +360,12 @@ std::optional<KeyEvent> TerminalBackend::PollKey() {
     Flush();
     if (idle_.MayWait(start)) Idle();
   }
-  std::optional<KeyEvent> key = input_->Queue().TakeKey();
-  idle_.Answered(Clock::now());
-  return key;
+  return input_->Queue().TakeKey();
 }
 
 KeyEvent TerminalBackend::WaitKey() {
   for (;;) {
-    if (auto key = input_->Queue().TakeFirstKey()) {
-      idle_.Answered(Clock::now());
-      return *key;
-    }
+    if (auto key = input_->Queue().TakeFirstKey()) return *key;
     if (ReadAvailable(Clock::now())) continue;
     Flush();
     WaitForInput(-1);
@@ -382,9 +386,7 @@ MouseState TerminalBackend::PollMouse() {
     Flush();
     if (idle_.MayWait(start)) Idle();
   }
-  const MouseState state = input_->Queue().TakeMouse();
-  idle_.Answered(Clock::now());
-  return state;
+  return input_->Queue().TakeMouse();
 }
 
 void TerminalBackend::EndProgram(int exitCode, std::string_view message) {

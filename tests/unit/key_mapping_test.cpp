@@ -91,13 +91,10 @@ TEST(IdleRuleTest, OnlyAProgramThatDoesNothingButAskForInputWaits) {
   using namespace std::chrono_literals;
   console::IdleRule rule;
   console::IdleRule::Clock::time_point now{};
-  // A test after `outside` in the program; the test itself takes a microsecond.
-  const auto test = [&](std::chrono::nanoseconds outside) {
-    now += outside;
-    const bool waits = rule.MayWait(now);
-    now += 1us;
-    rule.Answered(now);
-    return waits;
+  // A test `after` the one before.
+  const auto test = [&](std::chrono::nanoseconds after) {
+    now += after;
+    return rule.MayWait(now);
   };
   std::vector<bool> waits;
   for (int i = 0; i < 100; ++i) waits.push_back(test(10us));
@@ -111,11 +108,14 @@ TEST(IdleRuleTest, OnlyAProgramThatDoesNothingButAskForInputWaits) {
   idle[console::IdleRule::kIdleTests - 1] = idle[console::IdleRule::kIdleTests] =
       idle[console::IdleRule::kIdleTests + 1] = true;
   EXPECT_EQ(askingOnly(), idle);
-  // One step of work, or input, starts the count again.
+  // One step of work, or input, starts the count again; a wait does not.
   EXPECT_FALSE(test(6us));
   EXPECT_EQ(askingOnly(), idle);
   rule.Activity();
   EXPECT_EQ(askingOnly(), idle);
+  now += 100ms;
+  rule.Waited(now);
+  EXPECT_TRUE(test(1us));
 }
 
 TEST(MouseReportTest, SgrReportsGiveCellsAndButtons) {

@@ -58,12 +58,12 @@ void NewLine();
 void WriteGlyphs(std::string_view text);
 
 // KeyWaiting: true when a key can be read without waiting. Never waits while the program
-// works. On the terminal, a program that does nothing but ask for input is idle: when it spent
-// less than 5 us outside the console before each of its last 16 input tests (KeyWaiting or a
-// mouse poll) that found nothing, the next such test sleeps until a key, a mouse report, a
+// works. On the terminal, a program that does nothing but ask for input is idle: when each of
+// its last 16 input tests (KeyWaiting or a mouse poll) that found nothing began less than 5 us
+// after the one before, the next such test sleeps until a key, a mouse report, a
 // resize, a resume or the end of the lone-Esc wait, with no periodic wake-up; while a mouse
 // button is held it sleeps at most 1 ms, so the held button acts on every poll. A program that
-// works between its tests is never made to wait, and sees a key within 20 us of its arrival.
+// works between its tests is never made to wait, and sees a key within 100 us of its arrival.
 bool KeyWaiting();
 // ReadKeyCode: waits for a key and gives its code, without echo; an extended key gives 0, and
 // the next call its scan code (see keys.h).
