@@ -97,9 +97,10 @@ class TerminalBackend final : public Backend {
  private:
   // What the terminal's entry says: its profile for the frame writer, keys, mouse, sequences.
   bool ReadCapabilities(std::string& error);
-  // The program's line settings; false, with the reason, when the terminal refuses them.
+  // The program's line settings, with the restore armed for every way out; false, with the
+  // reason, when the terminal refuses them.
   bool EnterModes(std::string& error);
-  // The alternate screen and keypad mode, and the restore armed for every way out.
+  // The alternate screen and keypad mode.
   void TakeScreen();
 
   // Reads everything the terminal has sent, without waiting; true when anything came.
@@ -209,14 +210,18 @@ bool TerminalBackend::ReadCapabilities(std::string& error) {
 
 bool TerminalBackend::EnterModes(std::string& error) {
   program_ = ProgramModes(saved_);
+  // Armed first: storing the sequences allocates, and a failed allocation gives back only what
+  // is armed.
+  terminal_signals::Arm(saved_, sequences_.reset, program_, sequences_.reenter);
   if (tcsetattr(STDIN_FILENO, TCSANOW, &program_) == 0) return true;
-  error = std::string("cannot set the terminal's settings: ") + std::strerror(errno);
+  const int cause = errno;
+  terminal_signals::Released();  // nothing was taken, so nothing is given back
+  error = std::string("cannot set the terminal's settings: ") + std::strerror(cause);
   return false;
 }
 
 void TerminalBackend::TakeScreen() {
   gone_ = !WriteOut(sequences_.start);
-  terminal_signals::Arm(saved_, sequences_.reset, program_, sequences_.reenter);
 }
 
 void TerminalBackend::Stop() {

@@ -10,22 +10,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 namespace pulldown::console::terminal_signals {
 namespace {
 
 constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                   SIGABRT, SIGBUS,  SIGFPE, SIGILL};
-constexpr std::size_t kSequenceCapacity = 1024;
 // How long a signal handler waits for a terminal that does not read.
 constexpr long kPatienceMs = 250;
 
+// A sequence as long as terminfo makes it, in storage of its own that a handler can read.
+struct StoredSequence {
+  const char* bytes = nullptr;
+  std::size_t length = 0;
+};
+
 // Written before the handlers can run, read only by them.
 struct termios savedSettings, programSettings;
-char resetSequence[kSequenceCapacity];
-std::size_t resetLength = 0;
-char reenterSequence[kSequenceCapacity];
-std::size_t reenterLength = 0;
+StoredSequence resetSequence, reenterSequence;
 volatile sig_atomic_t armed = 0;
 // The terminal is in the program's settings: not given back for a stop, not the shell's.
 volatile sig_atomic_t taken = 0;
@@ -100,7 +103,7 @@ void WriteWithoutWaiting(const char* bytes, std::size_t length) {
 
 // For a normal end: every frame before the reset reaches the terminal.
 void GiveBack() {
-  WriteAll(STDOUT_FILENO, resetSequence, resetLength);
+  WriteAll(STDOUT_FILENO, resetSequence.bytes, resetSequence.length);
   tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
 }
 
@@ -109,7 +112,7 @@ void GiveBack() {
 void GiveBackPromptly() {
   const int savedErrno = errno;
   tcflush(STDOUT_FILENO, TCOFLUSH);
-  WriteWithoutWaiting(resetSequence, resetLength);
+  WriteWithoutWaiting(resetSequence.bytes, resetSequence.length);
   tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
   errno = savedErrno;
 }
@@ -204,11 +207,11 @@ void Handle(int sig, void (*handler)(int)) {
   SetHandler(sig, handler);
 }
 
-std::size_t Store(char* buffer, const std::string& sequence) {
-  const std::size_t length =
-      sequence.size() < kSequenceCapacity ? sequence.size() : kSequenceCapacity;
-  std::memcpy(buffer, sequence.data(), length);
-  return length;
+// A copy made before the signals are blocked: a failed allocation finds the old one whole.
+StoredSequence Copy(const std::string& sequence) {
+  char* bytes = new char[sequence.size()];
+  std::memcpy(bytes, sequence.data(), sequence.size());
+  return {bytes, sequence.size()};
 }
 
 }  // namespace
@@ -242,16 +245,19 @@ bool Install() {
 
 void Arm(const struct termios& saved, const std::string& reset, const struct termios& program,
          const std::string& reenter) {
+  StoredSequence newReset = Copy(reset), newReenter = Copy(reenter);
   sigset_t all, before;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &before);
   savedSettings = saved;
   programSettings = program;
-  resetLength = Store(resetSequence, reset);
-  reenterLength = Store(reenterSequence, reenter);
+  std::swap(resetSequence, newReset);
+  std::swap(reenterSequence, newReenter);
   if (!armed) taken = 1;
   armed = 1;
   sigprocmask(SIG_SETMASK, &before, nullptr);
+  delete[] newReset.bytes;
+  delete[] newReenter.bytes;
 }
 
 void Restore() {
@@ -311,7 +317,7 @@ bool Retake() {
   bool done = !armed;
   if (armed) {
     done = tcsetattr(STDIN_FILENO, TCSANOW, &programSettings) == 0;
-    WriteAll(STDOUT_FILENO, reenterSequence, reenterLength);
+    WriteAll(STDOUT_FILENO, reenterSequence.bytes, reenterSequence.length);
     taken = 1;
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);

@@ -523,16 +523,22 @@ Rgb XtermColour(int index) {
   return {level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
 }
 
-// xterm-256color with terminfo's RGB flag, compiled into a directory of the test's own.
-std::string DirectColourTerminfo() {
+// A terminfo source compiled into a directory of the test's own, for TERMINFO.
+std::string CompiledTerminfo(const std::string& source) {
   const std::string directory =
       ::testing::TempDir() + "pulldown-terminfo-" + std::to_string(::getpid());
-  std::ofstream(directory + ".src") << "pulldown-direct|xterm-256color with RGB,\n"
-                                    << "\tRGB, use=xterm-256color,\n";
-  const std::string command = "tic -x -o " + directory + " " + directory + ".src";
+  std::ofstream(directory + ".src") << source;
+  const std::string command = "tic -x -o " + directory + " " + directory + ".src 2>/dev/null";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   std::remove((directory + ".src").c_str());
   return directory;
+}
+
+// xterm-256color with terminfo's RGB flag.
+std::string DirectColourTerminfo() {
+  return CompiledTerminfo(
+      "pulldown-direct|xterm-256color with RGB,\n"
+      "\tRGB, use=xterm-256color,\n");
 }
 
 TEST(TerminalBackendTest, TheColourPairsShowThePcPalette) {
@@ -708,6 +714,50 @@ TEST(TerminalBackendTest, AnUnusableTerminalTypeIsNamedInOneLineWithStatusOne) {
     EXPECT_EQ(terminal.Modes(), TerminalModes{}) << term;
     EXPECT_TRUE(SameLineSettings(terminal.LineSettings(), terminal.InitialLineSettings())) << term;
   }
+}
+
+TEST(TerminalBackendTest, SequencesOfAnyLengthAreWrittenWhole) {
+  // Each over 4 KB of harmless resets that switches its modes only at its end: a cut one
+  // switches nothing.
+  std::string padding;
+  for (int i = 0; i < 1400; ++i) padding += "\\E[m";
+  const auto capability = [&](const char* name, const char* end) {
+    return std::string("\t") + name + "=" + padding + end + ",\n";
+  };
+  const std::string terminfo = CompiledTerminfo(
+      "pulldown-long|xterm-256color with long strings,\n" + capability("sgr0", "\\E(B\\E[m") +
+      capability("Ss", "\\E[%p1%d q") + capability("smkx", "\\E[?1h\\E=") +
+      capability("rmkx", "\\E[?1l\\E>") + "\tuse=xterm-256color,\n");
+  TerminalOptions options;
+  options.environment = {{"TERMINFO", terminfo}, {"TERM", "pulldown-long"}};
+  const EndCase cases[] = {
+      {"Quit", kSampler, nullptr, [](PtyTerminal& t) { t.Type("q"); }, {true, 0, 0, false}},
+      {"SIGTERM",
+       kSampler,
+       nullptr,
+       [](PtyTerminal& t) { t.Signal(SIGTERM); },
+       {false, -1, SIGTERM, false}},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyTerminal terminal(c.program, options);
+    ASSERT_TRUE(terminal.WaitForText("Keys:"));
+    terminal.Settle();
+    terminal.Signal(SIGSTOP);
+    ASSERT_TRUE(terminal.WaitUntilStopped());
+    // The shell meanwhile, on its own screen and modes.
+    terminal.SetLineSettings(terminal.InitialLineSettings());
+    terminal.ShellWrites("\x1b[?1049l\x1b[?1l\x1b>\x1b[?1002l\x1b[?1000l\r\n$ fg\r\n");
+    ASSERT_TRUE(terminal.WaitUntil([&] { return !terminal.Modes().alternateScreen; }));
+    terminal.Signal(SIGCONT);
+    EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Modes().mouseReporting; }));
+    EXPECT_TRUE(terminal.Modes().alternateScreen);
+    EXPECT_TRUE(terminal.Modes().applicationCursorKeys);
+    c.end(terminal);
+    EXPECT_EQ(terminal.WaitForExit(), c.status);
+    ExpectGivenBack(terminal);
+  }
+  std::filesystem::remove_all(terminfo);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
