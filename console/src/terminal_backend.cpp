@@ -23,6 +23,7 @@
 #include "idle_rule.h"
 #include "pulldown/console/console.h"
 #include "pulldown/console/terminal.h"
+#include "standard_descriptors.h"
 #include "terminal_signals.h"
 #include "terminal_startup.h"
 #include "terminfo.h"
@@ -414,6 +415,7 @@ TerminalStatistics CurrentTerminalStatistics() {
 }
 
 int RunOnTerminal(const std::function<int()>& body) {
+  OpenClosedStandardDescriptors();
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "%s: needs a terminal: standard input and output must be a terminal\n",
                  ProgramName());

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -696,6 +697,27 @@ TEST(TerminalBackendTest, WithoutATerminalItSaysSoAndEndsWithStatusOne) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(output,
             "console_sampler: needs a terminal: standard input and output must be a terminal\n");
+}
+
+TEST(TerminalBackendTest, AStandardDescriptorClosedAtTheStartIsOpenedOnDevNull) {
+  const auto started = [](const char* redirection) {
+    TerminalOptions options;
+    options.arguments = {"-c", std::string("exec ") + kSampler + " " + redirection};
+    return std::make_unique<PtyTerminal>("/bin/sh", options);
+  };
+  const auto errorTerminal = started("2>&-");
+  ASSERT_TRUE(errorTerminal->WaitForText("Keys:"));
+  EXPECT_EQ(
+      std::filesystem::read_symlink("/proc/" + std::to_string(errorTerminal->Pid()) + "/fd/2"),
+      "/dev/null");
+  for (const char* redirection : {"<&-", ">&-"}) {
+    SCOPED_TRACE(redirection);
+    const auto terminal = started(redirection);
+    EXPECT_EQ(terminal->WaitForExit(), (ExitStatus{true, 1, 0, false}));
+    EXPECT_EQ(terminal->Output(),
+              "console_sampler: needs a terminal: standard input and output must be a "
+              "terminal\r\n");
+  }
 }
 
 TEST(TerminalBackendTest, AnUnusableTerminalTypeIsNamedInOneLineWithStatusOne) {
