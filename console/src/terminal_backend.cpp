@@ -187,15 +187,13 @@ bool TerminalBackend::ReadCapabilities(std::string& error) {
   if (!loaded) return false;
   terminfo_.emplace(std::move(*loaded));
   if (terminfo_->String("cup").empty()) {
-    const char* term = std::getenv("TERM");
-    error = "the terminal type '" + std::string(term != nullptr ? term : "") +
-            "' cannot place the cursor (set TERM to the name of your terminal)";
+    error = "the terminal type " + terminfo_->QuotedName() +
+            " cannot place the cursor (set TERM to the name of your terminal)";
     return false;
   }
   if (!TakesAnsiCursorAddressing(*terminfo_)) {
-    const char* term = std::getenv("TERM");
-    error = "the terminal type '" + std::string(term != nullptr ? term : "") +
-            "' does not take ANSI cursor addressing (set TERM to the name of your terminal)";
+    error = "the terminal type " + terminfo_->QuotedName() +
+            " does not take ANSI cursor addressing (set TERM to the name of your terminal)";
     return false;
   }
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;

@@ -7,9 +7,14 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "quoted_text.h"
 
 namespace pulldown::console {
 
@@ -26,31 +31,55 @@ int FailureCause(int error) {
   return 0;
 }
 
+// The terminal library's own bound: it reports a longer name as if terminfo itself were missing.
+constexpr std::size_t kLongestName = 512;
+
+bool IsControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7f;
+}
+
 }  // namespace
 
 std::optional<Terminfo> Terminfo::Load(int fd, std::string& error) {
+  const char* term = std::getenv("TERM");
+  const std::string_view name = term != nullptr ? term : "";
+  if (name.empty()) {
+    error =
+        "TERM is not set (set it to the name of your terminal, as in: export TERM=xterm-256color)";
+    return std::nullopt;
+  }
+  if (name.size() > kLongestName) {
+    error = "TERM is not the name of a terminal: it is " + std::to_string(name.size()) +
+            " characters long (set TERM to the name of your terminal)";
+    return std::nullopt;
+  }
+  if (std::any_of(name.begin(), name.end(), IsControl)) {
+    error = "TERM is not the name of a terminal: " + Quoted(name) +
+            " holds control characters (set TERM to the name of your terminal)";
+    return std::nullopt;
+  }
   int status = 0;
   errno = 0;
   if (setupterm(nullptr, fd, &status) != OK) {
     const int cause = FailureCause(errno);
-    const char* term = std::getenv("TERM");
-    const std::string name = term != nullptr ? term : "";
     // A description that is not there is the user's to fix through TERM; anything else (no file
     // descriptor or memory left, say) the system names.
     if (cause != 0) {
-      error = "cannot read the description of the terminal type '" + name +
-              "': " + std::strerror(cause);
+      error = "cannot read the description of the terminal type " + Quoted(name) + ": " +
+              std::strerror(cause);
     } else {
       error = status == -1 ? "cannot find the terminal descriptions (terminfo)"
-                           : "cannot use the terminal type '" + name +
-                                 "' (set TERM to the name of your terminal)";
+                           : "cannot use the terminal type " + Quoted(name) +
+                                 " (set TERM to the name of your terminal)";
     }
     return std::nullopt;
   }
-  return Terminfo(cur_term);
+  return Terminfo(cur_term, Quoted(name));
 }
 
-Terminfo::Terminfo(Terminfo&& other) noexcept : description_(other.description_) {
+Terminfo::Terminfo(Terminfo&& other) noexcept
+    : description_(other.description_), quotedName_(std::move(other.quotedName_)) {
   other.description_ = nullptr;
 }
 

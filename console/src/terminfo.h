@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace pulldown::console {
 
@@ -9,7 +10,7 @@ namespace pulldown::console {
 // freed when this is destroyed.
 class Terminfo {
  public:
-  // The entry for $TERM; nothing when there is none (why, in `error`).
+  // The entry for $TERM; nothing when there is none or TERM names none (why, in `error`).
   static std::optional<Terminfo> Load(int fd, std::string& error);
   Terminfo(Terminfo&& other) noexcept;
   Terminfo& operator=(Terminfo&&) = delete;
@@ -23,10 +24,14 @@ class Terminfo {
   // A string capability with one parameter filled in; empty when the terminal lacks it.
   std::string WithParameter(const char* name, int value) const;
   std::string WithParameters(const char* name, int first, int second) const;
+  // $TERM as a message shows it, quoted.
+  const std::string& QuotedName() const { return quotedName_; }
 
  private:
-  explicit Terminfo(void* description) : description_(description) {}
+  Terminfo(void* description, std::string quotedName)
+      : description_(description), quotedName_(std::move(quotedName)) {}
   void* description_;  // the library's TERMINAL
+  std::string quotedName_;
 };
 
 }  // namespace pulldown::console

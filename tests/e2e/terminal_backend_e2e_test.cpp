@@ -721,20 +721,43 @@ TEST(TerminalBackendTest, AStandardDescriptorClosedAtTheStartIsOpenedOnDevNull) 
 }
 
 TEST(TerminalBackendTest, AnUnusableTerminalTypeIsNamedInOneLineWithStatusOne) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"no-such-terminal", "cannot use the terminal type 'no-such-terminal'"},
-      {"dumb", "the terminal type 'dumb' cannot place the cursor"},
-      {"vt52", "the terminal type 'vt52' does not take ANSI cursor addressing"},
+  struct Case {
+    const char* name;
+    std::optional<std::string> term;
+    const char* message;
   };
-  for (const auto& [term, message] : cases) {
-    PtyTerminal terminal(kSampler, WithEnvironment("TERM", term));
-    EXPECT_EQ(terminal.WaitForExit(), (ExitStatus{true, 1, 0, false})) << term;
-    EXPECT_NE(terminal.RowText(1).find(message), std::string::npos) << terminal.RowText(1);
-    // One line and nothing after it: under the sanitizers no leak report either.
-    EXPECT_EQ(std::count(terminal.Output().begin(), terminal.Output().end(), '\n'), 1)
-        << terminal.Output();
-    EXPECT_EQ(terminal.Modes(), TerminalModes{}) << term;
-    EXPECT_TRUE(SameLineSettings(terminal.LineSettings(), terminal.InitialLineSettings())) << term;
+  const Case cases[] = {
+      {"Unset", std::nullopt, "TERM is not set (set it to the name of your terminal, as in: "},
+      {"Empty", "", "TERM is not set"},
+      {"TooLong", std::string(4096, 'x'),
+       "TERM is not the name of a terminal: it is 4096 characters long"},
+      {"Escape", "xterm\n\x1b[31mRED",
+       R"(TERM is not the name of a terminal: 'xterm\n\e[31mRED' holds control characters)"},
+      {"Unknown", "no-such-terminal", "cannot use the terminal type 'no-such-terminal'"},
+      {"BeyondAscii",
+       "xterm\x9b"
+       "31m",
+       R"(cannot use the terminal type 'xterm\x9b31m')"},
+      {"NoCursor", "dumb", "the terminal type 'dumb' cannot place the cursor"},
+      {"NotAnsi", "vt52", "the terminal type 'vt52' does not take ANSI cursor addressing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalOptions options;
+    options.environment = {{"TERM", c.term}};
+    PtyTerminal terminal(kSampler, options);
+    EXPECT_EQ(terminal.WaitForExit(), (ExitStatus{true, 1, 0, false}));
+    const std::string& output = terminal.Output();
+    EXPECT_NE(output.find(std::string("console_sampler: ") + c.message), std::string::npos)
+        << output;
+    // One line and nothing after it (under the sanitizers no leak report either), and nothing
+    // the terminal could take for a control.
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    EXPECT_EQ(output.substr(output.size() - 2), "\r\n");
+    EXPECT_TRUE(std::all_of(output.begin(), output.end() - 2, [](char byte) {
+      return byte >= 0x20 && byte < 0x7f;
+    })) << output;
+    ExpectGivenBack(terminal);
   }
 }
 
