@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <string>
 
 #include "console_state.h"
@@ -80,16 +81,16 @@ void FirstMatch(std::string_view mask, std::uint8_t attributes, SearchState& sta
     LastError() = kInvalidMask;
     return;
   }
-  DIR* dir = opendir(directory.c_str());
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(directory.c_str()), closedir);
   if (dir == nullptr) {
     LastError() = kPathNotFound;
     return;
   }
   // The first `most` names in name order, selected while reading: a max-heap whose top is the
-  // last name kept, so the directory's size costs time but no memory.
+  // last name kept, so the directory's size costs time but no memory, and a large `most` costs
+  // no more than the names there are.
   std::vector<std::pair<std::string, std::uint8_t>> kept;
-  kept.reserve(most + 1);
-  for (dirent* entry; most > 0 && (entry = readdir(dir)) != nullptr;) {
+  for (dirent* entry; most > 0 && (entry = readdir(dir.get())) != nullptr;) {
     const std::string_view name = entry->d_name;
     if (IsHidden(name) || !MaskMatches(pattern, name)) continue;
     if (kept.size() == most && name >= kept.front().first) continue;
@@ -102,7 +103,6 @@ void FirstMatch(std::string_view mask, std::uint8_t attributes, SearchState& sta
       kept.pop_back();
     }
   }
-  closedir(dir);
   std::sort_heap(kept.begin(), kept.end());
   state.pending.reserve(kept.size());
   state.pendingAttributes.reserve(kept.size());

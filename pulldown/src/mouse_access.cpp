@@ -1,4 +1,5 @@
 #include "drawing.h"
+#include "menu_steps.h"
 #include "pulldown/console/mouse_driver.h"
 #include "pulldown/operations.h"
 
@@ -62,8 +63,7 @@ void MouseInit() {
     ShowMouse();
     MouseCall(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
   }
-  const int count = MenuCount;
-  for (int i = 1; i <= count; ++i) {
+  for (int i = 1; i <= detail::TitleCount(); ++i) {
     TitleWidths[i] = static_cast<Integer>(detail::FullTitle(i).size());
   }
 }

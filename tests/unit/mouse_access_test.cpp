@@ -50,6 +50,18 @@ TEST_F(MouseAccessTest, WithADriverMouseInitResetsShowsAndMeasuresTheTitles) {
   EXPECT_EQ(TitleWidths[5], 33);  // beyond MenuCount
 }
 
+TEST_F(MouseAccessTest, AMenuCountAboveTenMeasuresTenTitles) {
+  Script().SetMouseInstalled(true);
+  for (int i = 1; i <= kMaxTitles; ++i)
+    TitleTexts[i] = std::string(static_cast<std::size_t>(i), 'x');
+  for (const int count : {11, 100, 32767}) {
+    for (int i = 1; i <= kMaxTitles; ++i) TitleWidths[i] = 0;
+    MenuCount = static_cast<Integer>(count);
+    MouseInit();
+    for (int i = 1; i <= kMaxTitles; ++i) EXPECT_EQ(TitleWidths[i], i + 1) << count;
+  }
+}
+
 TEST_F(MouseAccessTest, PointerCallsOverwriteThePolledWords) {
   Script().SetMouseInstalled(true);
   MouseInit();
