@@ -12,13 +12,14 @@ namespace pulldown::console {
 // The bytes a terminal sends, decoded into the input queue: keys as they are, mouse reports as
 // the mouse's state on the 80 x 25 screen. A sequence cut off at the end of a read is completed
 // by the next one; what is still held back once nothing more came for kEscapeWait (a lone Esc)
-// is delivered as it is.
+// is delivered as it is. A UTF-8 character cut off waits for the rest of its bytes instead.
 class DecodedInput {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds kEscapeWait{25};
 
-  explicit DecodedInput(std::vector<KeyString> keyStrings) : decoder_(std::move(keyStrings)) {}
+  explicit DecodedInput(std::vector<KeyString> keyStrings, InputCharacterSet characters = {})
+      : decoder_(std::move(keyStrings), characters) {}
 
   // Bytes read at `now`. While dropping, nothing they make reaches the queue.
   void Feed(std::string_view bytes, Clock::time_point now);
@@ -26,6 +27,8 @@ class DecodedInput {
   bool Expire(Clock::time_point now);
   // How long a wait for more input may last before Expire has something to do; -1 for ever.
   int WaitLimitMs(Clock::time_point now) const;
+  // Whether the terminal has been asked for mouse reports (see InputDecoder).
+  void SetMouseReporting(bool on) { decoder_.SetMouseReporting(on); }
   // Drops what has arrived and not been taken, and what arrives from now on, until set false.
   void SetDropping(bool dropping);
 

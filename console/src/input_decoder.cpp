@@ -45,6 +45,32 @@ bool OpensString(char c) {
   return c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_';
 }
 
+bool IsC1Control(char32_t code) {
+  return code >= 0x80 && code <= 0x9F;
+}
+constexpr char32_t kStringTerminator = 0x9C;
+
+// The bytes a UTF-8 lead byte says its character has (even where no valid character begins
+// with it, as C0 or F5); 0 for a byte that is no lead byte.
+std::size_t Utf8Length(unsigned char lead) {
+  return lead >= 0xC0 && lead <= 0xDF   ? 2
+         : lead >= 0xE0 && lead <= 0xEF ? 3
+         : lead >= 0xF0 && lead <= 0xF7 ? 4
+                                        : 0;
+}
+
+bool IsContinuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
+
+// A terminfo key string that begins with the C1 control CSI or SS3, in its 7-bit form.
+std::string SevenBitForm(std::string bytes) {
+  if (bytes.empty()) return bytes;
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (lead == 0x9B || lead == 0x8F) bytes.replace(0, 1, {kEscape, static_cast<char>(lead - 0x40)});
+  return bytes;
+}
+
 void Emit(std::optional<KeyEvent> key, std::vector<TerminalInput>& out) {
   if (key) out.emplace_back(*key);
 }
@@ -63,11 +89,14 @@ void Emit(std::optional<MouseReport> report, std::vector<TerminalInput>& out) {
 
 }  // namespace
 
-InputDecoder::InputDecoder(std::vector<KeyString> terminfoKeys) {
+InputDecoder::InputDecoder(std::vector<KeyString> terminfoKeys, InputCharacterSet characters)
+    : characters_(characters) {
   // Only escape sequences: a terminal whose terminfo names a control character as a key (^H
   // as Left, say) would lose that control key.
-  for (KeyString& key : terminfoKeys)
+  for (KeyString& key : terminfoKeys) {
+    key.bytes = SevenBitForm(std::move(key.bytes));
     if (key.bytes.size() >= 2 && key.bytes[0] == kEscape) terminfoKeys_.push_back(std::move(key));
+  }
 }
 
 void InputDecoder::Feed(std::string_view bytes, std::vector<TerminalInput>& out) {
@@ -93,11 +122,12 @@ void InputDecoder::Feed(std::string_view bytes, std::vector<TerminalInput>& out)
 }
 
 void InputDecoder::Expire(std::vector<TerminalInput>& out) {
+  if (!AwaitsExpiry()) return;
   const bool inString = mode_ == Mode::SkippingString;
   mode_ = Mode::Decoding;
   if (inString) {
     // Esc and a string's opening character alone were typed together, with Alt.
-    if (!stringHasBody_ && held_.empty())
+    if (!stringHasBody_ && held_.empty() && stringIntroducer_ != 0)
       Emit(MapAltCharacter(static_cast<unsigned char>(stringIntroducer_)), out);
     held_.clear();
     return;
@@ -115,18 +145,63 @@ void InputDecoder::Expire(std::vector<TerminalInput>& out) {
   held_.clear();
 }
 
+InputDecoder::Character InputDecoder::ReadCharacter(std::string_view bytes) const {
+  const unsigned char lead = Byte(bytes, 0);
+  if (!characters_.utf8) return {characters_.upperHalf[lead - 0x80u], 1};
+  // A byte 0x80-0x9F that follows no lead byte is an 8-bit C1 control.
+  if (IsC1Control(lead)) return {lead, 1};
+  const std::size_t length = Utf8Length(lead);
+  if (length == 0) return {0, 1};
+  std::size_t continued = 1;
+  while (continued < length && continued < bytes.size() && IsContinuation(Byte(bytes, continued)))
+    ++continued;
+  if (continued == bytes.size() && continued < length) return {0, 0};
+  // A character that is not valid goes with the continuation bytes after its lead byte, so
+  // that none of them is taken for a C1 control.
+  if (continued < length) return {0, continued};
+  const auto decoded = DecodeUtf8(bytes, 0);
+  if (!decoded) return {0, continued};
+  return {decoded->first, decoded->second};
+}
+
+bool InputDecoder::HoldsPartCharacter() const {
+  return characters_.utf8 && Utf8Length(Byte(held_, 0)) != 0 && ReadCharacter(held_).length == 0;
+}
+
 std::size_t InputDecoder::DecodeOne(std::string_view bytes, std::vector<TerminalInput>& out) {
   const unsigned char lead = Byte(bytes, 0);
   if (lead == keys::kEsc) return DecodeEscape(bytes, out);
-  if (lead >= 0x80) return DecodeUtf8Character(bytes, out);
-  Emit(MapTypedCharacter(lead), out);
-  return 1;
+  if (lead < 0x80) {
+    Emit(MapTypedCharacter(lead), out);
+    return 1;
+  }
+  const Character character = ReadCharacter(bytes);
+  if (character.length == 0) return 0;
+  if (IsC1Control(character.code))
+    return DecodeC1Control(bytes, character.length, static_cast<char>(character.code - 0x40), out);
+  if (character.code != 0) Emit(MapTypedCharacter(character.code), out);
+  return character.length;
+}
+
+std::size_t InputDecoder::DecodeC1Control(std::string_view bytes, std::size_t length,
+                                          char introducer, std::vector<TerminalInput>& out) {
+  if (introducer == '[' || introducer == 'O')
+    return DecodeControlSequence(bytes, length, introducer, 0, out);
+  if (OpensString(introducer)) OpenString(0);
+  // Any other C1 control, a string terminator outside a string too, is dropped by itself.
+  return length;
+}
+
+void InputDecoder::OpenString(char introducer) {
+  mode_ = Mode::SkippingString;
+  stringIntroducer_ = introducer;
+  stringHasBody_ = false;
 }
 
 std::size_t InputDecoder::DecodeEscape(std::string_view bytes, std::vector<TerminalInput>& out) {
   if (bytes.size() < 2) return 0;
   const char second = bytes[1];
-  if (second == '[' || second == 'O') return DecodeControlSequence(bytes, 0, out);
+  if (second == '[' || second == 'O') return DecodeControlSequence(bytes, 2, second, 0, out);
   if (second == kEscape) {
     // Esc before a key's sequence is Alt with that key (rxvt, screen, older xterm).
     const std::string_view inner = bytes.substr(1);
@@ -134,12 +209,12 @@ std::size_t InputDecoder::DecodeEscape(std::string_view bytes, std::vector<Termi
     if (inner[1] == '[' || inner[1] == 'O') {
       if (inner.size() < 3) return 0;
       // Before a mouse report, or a sequence that is no key, Esc is the Esc key itself.
-      if (inner[1] == '[' && (inner[2] == 'M' || inner[2] == '<')) {
+      if (inner[1] == '[' && ((inner[2] == 'M' && mouseReporting_) || inner[2] == '<')) {
         out.emplace_back(KeyEvent{false, keys::kEsc});
         return 1;
       }
       const std::size_t before = out.size();
-      const std::size_t used = DecodeControlSequence(inner, kAltModifier, out);
+      const std::size_t used = DecodeControlSequence(inner, 2, inner[1], kAltModifier, out);
       if (used == 0) return 0;
       if (out.size() == before) out.emplace_back(KeyEvent{false, keys::kEsc});
       return used + 1;
@@ -148,12 +223,10 @@ std::size_t InputDecoder::DecodeEscape(std::string_view bytes, std::vector<Termi
     return 1;
   }
   if (OpensString(second)) {
-    mode_ = Mode::SkippingString;
-    stringIntroducer_ = second;
-    stringHasBody_ = false;
+    OpenString(second);
     return 2;
   }
-  if (const TerminalKey* key = TerminfoKey(bytes.substr(0, 2))) {
+  if (const TerminalKey* key = TerminfoKey(second, {})) {
     out.emplace_back(MapTerminalKey(*key));
     return 2;
   }
@@ -166,34 +239,36 @@ std::size_t InputDecoder::DecodeEscape(std::string_view bytes, std::vector<Termi
   return 1;
 }
 
-std::size_t InputDecoder::DecodeControlSequence(std::string_view bytes, unsigned modifiers,
+std::size_t InputDecoder::DecodeControlSequence(std::string_view bytes, std::size_t start,
+                                                char introducer, unsigned modifiers,
                                                 std::vector<TerminalInput>& out) {
-  const bool ss3 = bytes[1] == 'O';
-  if (bytes.size() < 3) return 0;
+  const bool ss3 = introducer == 'O';
+  if (bytes.size() <= start) return 0;
   if (!ss3 && modifiers == 0) {
-    if (bytes[2] == 'M') {
+    if (bytes[start] == 'M' && mouseReporting_) {
       // Classic mouse report: three raw bytes follow.
-      if (bytes.size() < 6) return 0;
-      Emit(DecodeX10Mouse(Byte(bytes, 3), Byte(bytes, 4), Byte(bytes, 5)), out);
-      return 6;
+      if (bytes.size() < start + 4) return 0;
+      Emit(DecodeX10Mouse(Byte(bytes, start + 1), Byte(bytes, start + 2), Byte(bytes, start + 3)),
+           out);
+      return start + 4;
     }
-    if (bytes[2] == '<') return DecodeSgrMouseReport(bytes, out);
+    if (bytes[start] == '<') return DecodeSgrMouseReport(bytes, start, out);
   }
-  if (!ss3 && bytes[2] == '[') {
+  if (!ss3 && bytes[start] == '[') {
     // The Linux console's F1-F5: Esc [ [ A .. Esc [ [ E.
-    if (bytes.size() < 4) return 0;
-    if (!IsFinal(Byte(bytes, 3))) return 3;
-    if (const TerminalKey* key = TerminfoKey(bytes.substr(0, 4))) {
+    if (bytes.size() < start + 2) return 0;
+    if (!IsFinal(Byte(bytes, start + 1))) return start + 1;
+    if (const TerminalKey* key = TerminfoKey(introducer, bytes.substr(start, 2))) {
       out.emplace_back(MapModifiedTerminalKey(*key, modifiers));
     } else {
-      Emit(LinuxConsoleKey(bytes[3], modifiers), out);
+      Emit(LinuxConsoleKey(bytes[start + 1], modifiers), out);
     }
-    return 4;
+    return start + 2;
   }
-  std::size_t end = 2;
+  std::size_t end = start;
   while (end < bytes.size() && IsParameterOrIntermediate(Byte(bytes, end))) {
     // rxvt ends its shifted keys with '$' (Esc [ 2 $), which is otherwise an intermediate.
-    if (!ss3 && bytes[end] == '$' && IsDigits(bytes.substr(2, end - 2))) break;
+    if (!ss3 && bytes[end] == '$' && IsDigits(bytes.substr(start, end - start))) break;
     if (end >= kMaxHeldSequence) {
       mode_ = Mode::SkippingSequence;
       return end;
@@ -205,15 +280,12 @@ std::size_t InputDecoder::DecodeControlSequence(std::string_view bytes, unsigned
   if (!IsFinal(final) && final != '$') {
     // Cut short by a control character or a non-ASCII byte: the sequence is dropped and that
     // byte decoded by itself. Esc [ or Esc O alone is Alt with that character.
-    if (end == 2 && modifiers == 0) {
-      Emit(MapAltCharacter(static_cast<unsigned char>(bytes[1])), out);
-      return 2;
-    }
+    if (end == start && modifiers == 0 && bytes[0] == kEscape)
+      Emit(MapAltCharacter(static_cast<unsigned char>(introducer)), out);
     return end;
   }
-  const std::string_view sequence = bytes.substr(0, end + 1);
-  const std::string_view parameters = bytes.substr(2, end - 2);
-  if (const TerminalKey* key = TerminfoKey(sequence)) {
+  const std::string_view parameters = bytes.substr(start, end - start);
+  if (const TerminalKey* key = TerminfoKey(introducer, bytes.substr(start, end + 1 - start))) {
     out.emplace_back(MapModifiedTerminalKey(*key, modifiers));
   } else if (ss3) {
     Emit(Ss3Key(parameters, static_cast<char>(final), modifiers), out);
@@ -223,13 +295,14 @@ std::size_t InputDecoder::DecodeControlSequence(std::string_view bytes, unsigned
   return end + 1;
 }
 
-std::size_t InputDecoder::DecodeSgrMouseReport(std::string_view bytes,
+std::size_t InputDecoder::DecodeSgrMouseReport(std::string_view bytes, std::size_t start,
                                                std::vector<TerminalInput>& out) {
   // A report runs to its final M or m: a stray letter or sign inside does not end it early.
-  std::size_t end = 3;
+  const std::size_t first = start + 1;
+  std::size_t end = first;
   while (end < bytes.size() && IsPrintable(Byte(bytes, end)) && bytes[end] != 'M' &&
          bytes[end] != 'm') {
-    if (end - 3 >= kMaxMouseParameters) {
+    if (end - first >= kMaxMouseParameters) {
       mode_ = Mode::SkippingMouseReport;
       return end;
     }
@@ -237,27 +310,8 @@ std::size_t InputDecoder::DecodeSgrMouseReport(std::string_view bytes,
   }
   if (end == bytes.size()) return 0;
   if (bytes[end] != 'M' && bytes[end] != 'm') return end;
-  Emit(DecodeSgrMouse(bytes.substr(3, end - 3), bytes[end]), out);
+  Emit(DecodeSgrMouse(bytes.substr(first, end - first), bytes[end]), out);
   return end + 1;
-}
-
-std::size_t InputDecoder::DecodeUtf8Character(std::string_view bytes,
-                                              std::vector<TerminalInput>& out) {
-  const unsigned char lead = Byte(bytes, 0);
-  const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                            : 0;
-  if (length == 0) return 1;  // not a lead byte: dropped
-  if (bytes.size() < length) {
-    for (std::size_t i = 1; i < bytes.size(); ++i)
-      if ((Byte(bytes, i) & 0xC0) != 0x80) return 1;
-    return 0;
-  }
-  const auto decoded = DecodeUtf8(bytes, 0);
-  if (!decoded) return 1;
-  Emit(MapTypedCharacter(decoded->first), out);
-  return decoded->second;
 }
 
 std::size_t InputDecoder::Skip(std::string_view bytes) {
@@ -284,6 +338,16 @@ std::size_t InputDecoder::Skip(std::string_view bytes) {
           mode_ = Mode::Decoding;
           return bytes[i + 1] == '\\' ? i + 2 : i;
         }
+        if (byte >= 0x80) {
+          // Whole characters, so that a byte inside one is never taken for the C1 terminator.
+          const Character character = ReadCharacter(bytes.substr(i));
+          if (character.length == 0) return i;  // held like a cut-off Esc
+          if (character.code == kStringTerminator) {
+            mode_ = Mode::Decoding;
+            return i + character.length;
+          }
+          i += character.length - 1;
+        }
         stringHasBody_ = true;
         continue;
       case Mode::Decoding:
@@ -293,9 +357,11 @@ std::size_t InputDecoder::Skip(std::string_view bytes) {
   return bytes.size();
 }
 
-const TerminalKey* InputDecoder::TerminfoKey(std::string_view sequence) const {
+const TerminalKey* InputDecoder::TerminfoKey(char introducer, std::string_view rest) const {
   for (const KeyString& key : terminfoKeys_)
-    if (key.bytes == sequence) return &key.key;
+    if (key.bytes.size() == rest.size() + 2 && key.bytes[1] == introducer &&
+        std::string_view(key.bytes).substr(2) == rest)
+      return &key.key;
   return nullptr;
 }
 

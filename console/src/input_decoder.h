@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "input_character_set.h"
 #include "key_mapping.h"
 #include "mouse_report.h"
 #include "pulldown/console/backend.h"
@@ -24,21 +25,35 @@ struct KeyString {
 // Turns the bytes a terminal sends into keys and mouse reports. It knows the terminfo entry's
 // key strings and the forms xterm and its imitators, tmux, screen, rxvt and the Linux console
 // send; any other complete escape sequence or control string is swallowed whole, so that none
-// of its bytes arrive as keys.
+// of its bytes arrive as keys. The C1 controls (8-bit, or as the characters U+0080-U+009F) begin
+// the same sequences and strings as their 7-bit forms (Esc [ for CSI, and so on).
 class InputDecoder {
  public:
-  // `terminfoKeys` are known besides the built-in forms the common terminals send.
-  explicit InputDecoder(std::vector<KeyString> terminfoKeys = {});
+  // `terminfoKeys` are known besides the built-in forms the common terminals send; characters
+  // are read in `characters`.
+  explicit InputDecoder(std::vector<KeyString> terminfoKeys = {},
+                        InputCharacterSet characters = {});
+
+  // Whether the terminal has been asked for mouse reports: only then is Esc [ M a classic
+  // report (three bytes follow); otherwise it is the key terminfo names for it, or nothing.
+  void SetMouseReporting(bool on) { mouseReporting_ = on; }
 
   // Decodes `bytes` after anything held back and appends every complete event to `out`. A
   // sequence, Esc or UTF-8 character cut off at the end is held back for the next call.
   void Feed(std::string_view bytes, std::vector<TerminalInput>& out);
   // True while bytes are held back.
   bool Holding() const { return !held_.empty() || mode_ != Mode::Decoding; }
-  // How many bytes are held back (a control string being passed over holds none).
+  // True while what is held back is resolved by Expire: all but a UTF-8 character cut off,
+  // which is never ambiguous and waits for the rest of its bytes however long they take.
+  bool AwaitsExpiry() const {
+    return mode_ != Mode::Decoding || (!held_.empty() && !HoldsPartCharacter());
+  }
+  // How many bytes are held back (a control string being passed over holds none but the start
+  // of a character cut off).
   std::size_t HeldBytes() const { return held_.size(); }
   // The Esc wait (about 25 ms) passed with nothing more: resolve what is held back. A lone Esc
   // becomes the Esc key (once); a cut-off sequence is dropped, none of its bytes become keys.
+  // A cut-off UTF-8 character stays held.
   void Expire(std::vector<TerminalInput>& out);
 
  private:
@@ -46,21 +61,39 @@ class InputDecoder {
   // instead of being held.
   enum class Mode { Decoding, SkippingSequence, SkippingMouseReport, SkippingString };
 
+  // A character above 127 at the start of `bytes`: its code (0 for none, as for a byte that is
+  // not UTF-8) and its length in bytes, 0 while it is cut off.
+  struct Character {
+    char32_t code = 0;
+    std::size_t length = 0;
+  };
+  Character ReadCharacter(std::string_view bytes) const;
+  bool HoldsPartCharacter() const;
+
   // Decodes the token at the start of `bytes`; the bytes used, or 0 when it is cut off.
   std::size_t DecodeOne(std::string_view bytes, std::vector<TerminalInput>& out);
   std::size_t DecodeEscape(std::string_view bytes, std::vector<TerminalInput>& out);
-  std::size_t DecodeControlSequence(std::string_view bytes, unsigned modifiers,
-                                    std::vector<TerminalInput>& out);
-  std::size_t DecodeSgrMouseReport(std::string_view bytes, std::vector<TerminalInput>& out);
-  std::size_t DecodeUtf8Character(std::string_view bytes, std::vector<TerminalInput>& out);
+  // The C1 control of `length` bytes at the start of `bytes`, as Esc and `introducer`.
+  std::size_t DecodeC1Control(std::string_view bytes, std::size_t length, char introducer,
+                              std::vector<TerminalInput>& out);
+  // A CSI (`introducer` '[') or SS3 ('O') sequence whose introducer takes `start` bytes.
+  std::size_t DecodeControlSequence(std::string_view bytes, std::size_t start, char introducer,
+                                    unsigned modifiers, std::vector<TerminalInput>& out);
+  std::size_t DecodeSgrMouseReport(std::string_view bytes, std::size_t start,
+                                   std::vector<TerminalInput>& out);
+  // `introducer` is the character after Esc that opened the string, 0 for a C1 control.
+  void OpenString(char introducer);
   // Drops bytes in one of the skipping modes; 0 when what is left must wait for more.
   std::size_t Skip(std::string_view bytes);
-  const TerminalKey* TerminfoKey(std::string_view sequence) const;
+  // The terminfo key whose string is Esc, `introducer`, then `rest`.
+  const TerminalKey* TerminfoKey(char introducer, std::string_view rest) const;
 
-  std::vector<KeyString> terminfoKeys_;
+  std::vector<KeyString> terminfoKeys_;  // all in their 7-bit form
+  InputCharacterSet characters_;
+  bool mouseReporting_ = false;
   std::string held_;
   Mode mode_ = Mode::Decoding;
-  char stringIntroducer_ = 0;  // the character after Esc that began the control string
+  char stringIntroducer_ = 0;
   bool stringHasBody_ = false;
 };
 

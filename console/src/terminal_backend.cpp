@@ -200,7 +200,7 @@ bool TerminalBackend::ReadCapabilities(std::string& error) {
   textMode_ = ReadTextMode(*terminfo_);
   const auto [columns, rows] = TerminalSize();
   writer_.emplace(ReadProfile(*terminfo_, textMode_, utf8), columns, rows);
-  input_.emplace(ReadKeyStrings(*terminfo_));
+  input_.emplace(ReadKeyStrings(*terminfo_), LocaleCharacterSet());
   input_->SetDropping(writer_->TooSmall());
   mouse_ = ReadMouseReports(*terminfo_);
   sequences_ = ReadSequences(*terminfo_, mouse_);
@@ -381,6 +381,7 @@ MouseState TerminalBackend::PollMouse() {
   // leaves the terminal's own mouse selection alone.
   if (mouse_ != MouseReports::None && !mouseEnabled_) {
     mouseEnabled_ = true;
+    input_->SetMouseReporting(true);
     if (terminal_signals::Taken()) WriteOut(sequences_.mouseOn);
     terminal_signals::Arm(saved_, sequences_.reset, program_,
                           sequences_.reenter + sequences_.mouseOn);

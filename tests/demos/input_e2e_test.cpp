@@ -113,7 +113,7 @@ TEST(Wheel, MovesAsTheArrowKeysDoAndChoosesNothing) {
     std::string (*report)(bool up, int column, int row);
   };
   const Form forms[] = {{"SGR", "xterm-256color", SgrWheel},
-                        {"classic", "screen-256color", ClassicWheel}};
+                        {"classic", "tmux-256color", ClassicWheel}};
   struct Place {
     const char* what;
     std::function<bool(PtyTerminal&)> open;

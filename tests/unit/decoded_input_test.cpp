@@ -47,6 +47,20 @@ TEST(DecodedInput, ASequenceCutOffByASlowLinkIsCompletedWithinTheWait) {
   EXPECT_EQ(TakeKeys(input), std::vector<KeyEvent>{kUpKey});
 }
 
+TEST(DecodedInput, AUtf8CharacterSplitByAPauseOfAnyLengthArrivesWhole) {
+  for (const int pause : {30, 100, 500}) {
+    DecodedInput input({});
+    const Clock::time_point start = Clock::now();
+    input.Feed("ab\xc3", start);
+    EXPECT_EQ(input.WaitLimitMs(start), -1) << "a lead byte needs no time limit";
+    EXPECT_FALSE(input.Expire(start + milliseconds(pause)));
+    input.Feed("\xa9z", start + milliseconds(pause));
+    EXPECT_EQ(TakeKeys(input),
+              (std::vector<KeyEvent>{{false, 'a'}, {false, 'b'}, {false, 130}, {false, 'z'}}))
+        << pause << " ms";
+  }
+}
+
 TEST(DecodedInput, WhileDroppingNoKeyOrMouseStateArrivesAndWhatWaitedIsGone) {
   DecodedInput input({});
   const Clock::time_point now = Clock::now();

@@ -50,6 +50,13 @@ std::vector<console::KeyString> SomeTerminfoKeys() {
           {"\x7f", TerminalKey::Backspace}};
 }
 
+// As the backend has it once the program has polled the mouse.
+InputDecoder ReportingDecoder() {
+  InputDecoder decoder(SomeTerminfoKeys());
+  decoder.SetMouseReporting(true);
+  return decoder;
+}
+
 struct Case {
   std::string bytes;
   Events events;
@@ -209,11 +216,54 @@ std::vector<Case> KeyCases() {
       {"\x1b[12\x1b[B", {Extended(80)}},
       {"\x1bO\x01", {Extended(24), Key(1)}},
       {"\x1b[\r", {Extended(26), Key(13)}},
-      // Invalid UTF-8 and C1 bytes are dropped, the rest kept.
-      {"\xff", {}},
+      // C1 controls, 8-bit and as UTF-8 characters, begin what their 7-bit forms begin.
       {"\x9b"
        "A",
-       {Key('A')}},
+       {Extended(72)}},
+      {"\xc2\x9b"
+       "D",
+       {Extended(75)}},
+      {"\x8f"
+       "P",
+       {Extended(59)}},
+      {"\x9b"
+       "30~",
+       {Extended(133)}},
+      {"\x9b"
+       "200~",
+       {}},
+      {"\xc2\x9b"
+       "?1;2c",
+       {}},
+      {"\x9b<0;10;5M", {Mouse(MouseReport::Kind::Press, 10, 5, 1)}},
+      {"\x90qDgx\x9c", {}},
+      {"\x9d"
+       "0;D title\a",
+       {}},
+      {"\x9d"
+       "0;D title\x1b\\",
+       {}},
+      {"\xc2\x9d"
+       "0;D\xc2\x9c",
+       {}},
+      {"\xc2\x90qD\x9c", {}},
+      {"\x98"
+       "D\x9c",
+       {}},
+      {"\x9e"
+       "D\x9c",
+       {}},
+      {"\x9f"
+       "D\x9c",
+       {}},
+      {"\x9d"
+       "0;\xe2\x9c\x9c D \xc5\x9c\x9c",
+       {}},  // a terminator byte inside a character does not end the string
+      {"\x9c", {}},
+      {"\x85", {}},
+      {"\x9b\r", {Key(13)}},
+      // Invalid UTF-8 is dropped, the rest kept.
+      {"\xff", {}},
       {"\xc3"
        "a",
        {Key('a')}},
@@ -282,7 +332,7 @@ Events FeedAll(InputDecoder& decoder, const std::vector<std::string>& pieces) {
 
 TEST(InputDecoderTest, SequencesBecomeKeysAndMouseReportsOrNothing) {
   for (const Case& c : KeyCases()) {
-    InputDecoder decoder(SomeTerminfoKeys());
+    InputDecoder decoder = ReportingDecoder();
     EXPECT_EQ(FeedAll(decoder, {c.bytes}), c.events) << Printable(c.bytes);
     EXPECT_FALSE(decoder.Holding()) << Printable(c.bytes);
   }
@@ -292,11 +342,11 @@ TEST(InputDecoderTest, ASequenceSplitAnywhereDecodesAsWhole) {
   for (const Case& c : KeyCases()) {
     if (c.bytes.size() > 300) continue;
     for (std::size_t at = 1; at < c.bytes.size(); ++at) {
-      InputDecoder decoder(SomeTerminfoKeys());
+      InputDecoder decoder = ReportingDecoder();
       EXPECT_EQ(FeedAll(decoder, {c.bytes.substr(0, at), c.bytes.substr(at)}), c.events)
           << Printable(c.bytes) << " split at " << at;
     }
-    InputDecoder decoder(SomeTerminfoKeys());
+    InputDecoder decoder = ReportingDecoder();
     std::vector<std::string> bytes;
     for (const char b : c.bytes) bytes.emplace_back(1, b);
     EXPECT_EQ(FeedAll(decoder, bytes), c.events) << Printable(c.bytes) << " byte by byte";
@@ -348,19 +398,78 @@ TEST(InputDecoderTest, AnEscWaitsUntilExpiredOrItsSequenceArrives) {
       {"cut-off UTF-8", {"\xe2\x96", "", "a"}, {Key('a')}},
       {"UTF-8 over two reads", {"\xe2", "\x96\x92"}, {Key(177)}},
       {"Esc, wait, sequence", {"\x1b", "", "\x1b[A"}, {Key(27), Extended(72)}},
+      {"UTF-8 lead byte outlasts the wait", {"\xc3", "", "\xa9"}, {Key(130)}},
+      {"UTF-8 bytes apart", {"\xe2", "", "", "\x96", "", "\x92"}, {Key(177)}},
+      {"UTF-8 lead byte, then another", {"\xc3", "", "\xc3\xa9"}, {Key(130)}},
+      {"UTF-8 lead byte, then a letter", {"\xc3", "", "a"}, {Key('a')}},
+      {"UTF-8 C1 after the wait", {"\xc2", "", "\x9b", "200~"}, {}},
+      {"C1 CSI alone", {"\x9b", "", "A"}, {Key('A')}},
+      {"C1 OSC alone", {"\x9d", ""}, {}},
+      {"C1 OSC cut off",
+       {"\x9d"
+        "0;ti",
+        "", "a"},
+       {Key('a')}},
   };
   for (const Timeline& c : cases) {
-    InputDecoder decoder;
+    InputDecoder decoder = ReportingDecoder();
     Events events;
     for (const std::string& piece : c.pieces) {
       if (piece.empty()) {
         decoder.Expire(events);
-        EXPECT_FALSE(decoder.Holding()) << c.name;
+        EXPECT_FALSE(decoder.AwaitsExpiry()) << c.name;
       } else {
         decoder.Feed(piece, events);
       }
     }
     EXPECT_EQ(events, c.events) << c.name;
+  }
+}
+
+TEST(InputDecoderTest, ClassicReportsIntroducerIsTheTerminfoKeyOrNothingWhileReportsAreOff) {
+  // scoansi's F1 is Esc [ M.
+  const std::vector<console::KeyString> scoansi = {{"\x1b[M", TerminalKey::F1}};
+  struct Setting {
+    std::vector<console::KeyString> keys;
+    bool reporting;
+    Events events;
+  };
+  const Setting cases[] = {
+      {scoansi, false, {Extended(59), Key('a'), Key('b'), Key('c')}},
+      {{}, false, {Key('a'), Key('b'), Key('c')}},
+      {scoansi, true, {Extended(80)}},  // a report: the wheel turned down, as the Down key
+  };
+  for (const Setting& c : cases) {
+    InputDecoder decoder(c.keys);
+    decoder.SetMouseReporting(c.reporting);
+    EXPECT_EQ(FeedAll(decoder, {"\x1b[Mabc"}), c.events);
+    EXPECT_FALSE(decoder.Holding());
+  }
+  InputDecoder decoder(scoansi);
+  EXPECT_EQ(FeedAll(decoder, {"\x1b\x1b[M"}), Events{Extended(104)});  // Alt+F1
+}
+
+TEST(InputDecoderTest, ASingleByteCharacterSetReadsEachByteAsItsCharacter) {
+  console::InputCharacterSet latin1{false, {}};
+  for (std::size_t i = 0; i < latin1.upperHalf.size(); ++i)
+    latin1.upperHalf[i] = static_cast<char32_t>(0x80 + i);
+  const Case cases[] = {
+      {"\xe9", {Key(130)}},                // é
+      {"\xc7\xfc", {Key(128), Key(129)}},  // Ç ü
+      {"\xc3\xa9", {}},                    // Ã ©: none in code page 437
+      {"\x9b"
+       "A",
+       {Extended(72)}},
+      {"\x9d"
+       "0;\xe9\x9c",
+       {}},
+      {"\xc2\x9b"
+       "A",
+       {Extended(72)}},  // Â, none in code page 437, then CSI A
+  };
+  for (const Case& c : cases) {
+    InputDecoder decoder({}, latin1);
+    EXPECT_EQ(FeedAll(decoder, {c.bytes}), c.events) << Printable(c.bytes);
   }
 }
 
@@ -396,13 +505,23 @@ TEST(InputDecoderTest, RandomAndMutatedInputGivesOnlyValidEventsAndBoundedHoldin
     return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
   };
   const auto randomByte = [&] { return static_cast<char>(below(256)); };
-  // Bytes of the sequences' alphabet make structure more often than uniform bytes do.
-  const std::string alphabet = "\x1b[]O<M;0123456789~ABCDHPZmu\a\\$^@?";
+  // Bytes of the sequences' alphabet make structure more often than uniform bytes do: C1
+  // controls and UTF-8 characters' bytes among them.
+  const std::string alphabet =
+      "\x1b[]O<M;0123456789~ABCDHPZmu\a\\$^@?\x9b\x9d\x9c\x90\x8f\xc2\xc3\xa9\xe2\x96\x92";
+  // Esc and a character as the 8-bit C1 control or its UTF-8 form.
+  const auto asC1 = [&](std::string& sequence) {
+    if (sequence.size() < 2 || sequence[0] != '\x1b' || sequence[1] < 0x40 || sequence[1] > 0x5F)
+      return;
+    const char control = static_cast<char>(sequence[1] + 0x40);
+    sequence.replace(0, 2, below(2) == 0 ? std::string{control} : std::string{'\xc2', control});
+  };
 
-  InputDecoder decoder(SomeTerminfoKeys());
+  InputDecoder decoder = ReportingDecoder();
   Events events;
   std::size_t fed = 0;
   while (fed < 4'000'000) {
+    decoder.SetMouseReporting(below(2) == 0);
     std::string input;
     while (input.size() < 4096) {
       switch (below(4)) {
@@ -414,6 +533,7 @@ TEST(InputDecoderTest, RandomAndMutatedInputGivesOnlyValidEventsAndBoundedHoldin
           break;
         default: {
           std::string sequence = valid[below(valid.size())];
+          if (below(3) == 0) asC1(sequence);
           switch (below(4)) {
             case 0:
               sequence[below(sequence.size())] = randomByte();
@@ -439,11 +559,75 @@ TEST(InputDecoderTest, RandomAndMutatedInputGivesOnlyValidEventsAndBoundedHoldin
       ASSERT_LE(decoder.HeldBytes(), 300u);
       if (below(16) == 0) {
         decoder.Expire(events);
-        ASSERT_FALSE(decoder.Holding());
+        ASSERT_FALSE(decoder.AwaitsExpiry());
       }
       for (const TerminalInput& event : events) ASSERT_TRUE(IsValid(event));
     }
     fed += input.size();
+  }
+}
+
+TEST(InputDecoderTest, TextAmongC1StringsArrivesWholeHoweverItsBytesAreSplitAndDelayed) {
+  struct Token {
+    std::string bytes;
+    Events events;
+  };
+  const Token kTokens[] = {
+      {"a", {Key('a')}},
+      {"D", {Key('D')}},
+      {"\xc3\xa9", {Key(130)}},
+      {"\xc3\xbc", {Key(129)}},
+      {"\xe2\x96\x92", {Key(177)}},
+      {"\xe2\x94\x80", {Key(196)}},
+      {"\xf0\x9f\x98\x80", {}},  // no code page 437 code
+      {"\x9b"
+       "200~",
+       {}},
+      {"\xc2\x9b?1;2c", {}},
+      {"\x9b"
+       "D",
+       {Extended(75)}},
+      {"\x8f"
+       "A",
+       {Extended(72)}},
+      {"\x9d"
+       "0;t\xe2\x9c\x9c\xc3\xa9\x9c",
+       {}},
+      {"\xc2\x9d"
+       "0;D\xc2\x9c",
+       {}},
+      {"\x90qDgx\x1b\\", {}},
+      {"\x9f"
+       "D\a",
+       {}},
+  };
+  std::mt19937 random(20261224);
+  const auto below = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  for (int round = 0; round < 2000; ++round) {
+    std::string input;
+    Events expected;
+    // Where the Esc wait may pass: between tokens and inside a character, never inside a
+    // sequence a terminal sends at once.
+    std::vector<bool> mayWait{true};
+    for (int n = 0; n < 40; ++n) {
+      const Token& token = kTokens[below(std::size(kTokens))];
+      const bool character = static_cast<unsigned char>(token.bytes[0]) >= 0xC3;
+      input += token.bytes;
+      expected.insert(expected.end(), token.events.begin(), token.events.end());
+      for (std::size_t i = 1; i < token.bytes.size(); ++i) mayWait.push_back(character);
+      mayWait.push_back(true);
+    }
+    InputDecoder decoder(SomeTerminfoKeys());
+    Events events;
+    for (std::size_t at = 0; at < input.size();) {
+      const std::size_t length = std::min(1 + below(6), input.size() - at);
+      decoder.Feed(std::string_view(input).substr(at, length), events);
+      at += length;
+      if (mayWait[at] && below(2) == 0) decoder.Expire(events);
+    }
+    ASSERT_EQ(events, expected) << Printable(input);
   }
 }
 
