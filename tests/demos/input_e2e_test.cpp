@@ -7,7 +7,10 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "latin1_locale.h"
 #include "pty_terminal.h"
 #include "pulldown_testing/screen_text.h"
 #include "scoped_directory.h"
@@ -69,6 +72,72 @@ TEST(UnknownSequences, ChangeNothingInAPopupNorTypeAKey) {
     terminal.Write(c.bytes);
     terminal.Settle();
     EXPECT_EQ(DescribeDifference(popup, terminal.Golden()), "") << c.name;
+  }
+}
+
+TEST(UnknownSequences, InTheirC1FormsOpenNoTitleByTheLettersInside) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"8-bit CSI",
+       "\x9b"
+       "200~"},
+      {"CSI as UTF-8", "\xc2\x9b?1;2c"},
+      {"8-bit DCS and ST", "\x90qDgx\x9c"},
+      {"8-bit OSC ended by BEL",
+       "\x9d"
+       "0;D title\a"},
+      {"OSC and ST as UTF-8",
+       "\xc2\x9d"
+       "0;D\xc2\x9c"},
+      {"8-bit APC ended by Esc \\",
+       "\x9f"
+       "D\x1b\\"},
+  };
+  PtyTerminal terminal(MENUDEMO_PATH);
+  ASSERT_EQ(AwaitGolden(terminal, "menudemo_start"), "");
+  for (const Case& c : cases) {
+    terminal.Write(c.bytes);
+    terminal.Settle();
+    EXPECT_EQ(DescribeDifference(ReadGolden("menudemo_start"), terminal.Golden()), "") << c.name;
+  }
+}
+
+TEST(TypedCharacters, ReachTheMaskPromptWholeAfterAPauseAndInASingleByteLocale) {
+  const Latin1Locale latin1;
+  struct Case {
+    const char* name;
+    bool latin1;
+    std::vector<std::string> pieces;  // written 100 ms apart
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"UTF-8 split by a pause", false, {"ab\xc3", "\xa9z"}, "ab\xc3\xa9z"},
+      {"UTF-8 split twice", false, {"ab\xe2\x96", "\x92", "z"}, "ab\xe2\x96\x92z"},
+      // Code page 437's e acute is drawn as its ASCII stand-in outside UTF-8.
+      {"ISO-8859-1", true, {"ab\xe9z"}, "abez"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalOptions options;
+    if (c.latin1) {
+      if (!latin1.Made()) {
+        GTEST_LOG_(INFO) << "skipped: localedef cannot make " << latin1.kName << " here";
+        continue;
+      }
+      options.environment = {{"LOCPATH", latin1.Directory()}, {"LANG", latin1.kName}};
+    }
+    PtyTerminal terminal(MENUDEMO_PATH, options);
+    ASSERT_TRUE(terminal.WaitForText("Portfolio"));
+    terminal.Type("dd");
+    ASSERT_TRUE(terminal.WaitForText("Enter Mask"));
+    for (const std::string& piece : c.pieces) {
+      terminal.Write(piece);
+      std::this_thread::sleep_for(Milliseconds(100));
+    }
+    EXPECT_TRUE(terminal.WaitForText(c.shown)) << terminal.Golden();
   }
 }
 

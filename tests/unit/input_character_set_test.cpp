@@ -1,12 +1,12 @@
 #include "input_character_set.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+
+#include "latin1_locale.h"
 
 namespace {
 
@@ -31,23 +31,12 @@ TEST(LocaleCharacterSetTest, UTF8AndASCIILocalesReadUTF8) {
 }
 
 TEST(LocaleCharacterSetTest, AnISO88591LocaleReadsOneByteACharacter) {
-  // Made for the test where the system has the locale sources (Debian package locales).
-  namespace fs = std::filesystem;
-  const fs::path directory =
-      fs::temp_directory_path() / ("pulldown-locale-" + std::to_string(::getpid()));
-  const fs::path locale = directory / "en_US.ISO-8859-1";
-  fs::create_directories(directory);
-  const std::string make =
-      "localedef -i en_US -f ISO-8859-1 '" + locale.string() + "' >/dev/null 2>&1";
-  if (std::system(make.c_str()) != 0) {
-    fs::remove_all(directory);
-    GTEST_SKIP() << "localedef cannot make en_US.ISO-8859-1 here";
-  }
-  ::setenv("LOCPATH", directory.c_str(), 1);
+  const pulldown::testing::Latin1Locale latin1;
+  if (!latin1.Made()) GTEST_SKIP() << "localedef cannot make " << latin1.kName << " here";
+  ::setenv("LOCPATH", latin1.Directory().c_str(), 1);
   bool found = false;
-  const InputCharacterSet set = SetOf("en_US.ISO-8859-1", found);
+  const InputCharacterSet set = SetOf(latin1.kName, found);
   ::unsetenv("LOCPATH");
-  fs::remove_all(directory);
   ASSERT_TRUE(found);
   EXPECT_FALSE(set.utf8);
   EXPECT_EQ(set.upperHalf[0xE9 - 0x80], U'é');
