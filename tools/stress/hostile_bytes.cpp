@@ -23,6 +23,9 @@ constexpr std::string_view kSequences[] = {
     "\x1bP1$r0m\x1b\\", "\x1b[27;5;13~",
     "\xc3\xa9",         "\xe2\x94\x80",
     "\xf0\x9f\x98\x80", "\xed\xa0\x80",
+    "\x9b\x41",         "\xc2\x9b\x32\x30\x30~",
+    "\x8f\x50",         "\x9d\x30;D title\x9c",
+    "\x90qDgx\x9c",     "\xc2\x9d\x30;D\xc2\x9c",
 };
 
 bool TurnsIntoASignal(char c) {
