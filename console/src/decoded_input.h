@@ -29,6 +29,7 @@ class DecodedInput {
   int WaitLimitMs(Clock::time_point now) const;
   // Whether the terminal has been asked for mouse reports (see InputDecoder).
   void SetMouseReporting(bool on) { decoder_.SetMouseReporting(on); }
+  void SetLineFeedIsEnter(bool on) { decoder_.SetLineFeedIsEnter(on); }
   // Drops what has arrived and not been taken, and what arrives from now on, until set false.
   void SetDropping(bool dropping);
 

@@ -171,6 +171,10 @@ bool InputDecoder::HoldsPartCharacter() const {
 std::size_t InputDecoder::DecodeOne(std::string_view bytes, std::vector<TerminalInput>& out) {
   const unsigned char lead = Byte(bytes, 0);
   if (lead == keys::kEsc) return DecodeEscape(bytes, out);
+  if (lead == '\n' && lineFeedIsEnter_) {
+    out.emplace_back(KeyEvent{false, keys::kEnter});
+    return 1;
+  }
   if (lead < 0x80) {
     Emit(MapTypedCharacter(lead), out);
     return 1;
@@ -226,8 +230,8 @@ std::size_t InputDecoder::DecodeEscape(std::string_view bytes, std::vector<Termi
     OpenString(second);
     return 2;
   }
-  if (const TerminalKey* key = TerminfoKey(second, {})) {
-    out.emplace_back(MapTerminalKey(*key));
+  if (const KeyString* key = TerminfoKey(second, {})) {
+    out.emplace_back(MapModifiedTerminalKey(key->key, key->modifiers));
     return 2;
   }
   if (const auto alt = MapAltCharacter(static_cast<unsigned char>(second))) {
@@ -258,8 +262,8 @@ std::size_t InputDecoder::DecodeControlSequence(std::string_view bytes, std::siz
     // The Linux console's F1-F5: Esc [ [ A .. Esc [ [ E.
     if (bytes.size() < start + 2) return 0;
     if (!IsFinal(Byte(bytes, start + 1))) return start + 1;
-    if (const TerminalKey* key = TerminfoKey(introducer, bytes.substr(start, 2))) {
-      out.emplace_back(MapModifiedTerminalKey(*key, modifiers));
+    if (const KeyString* key = TerminfoKey(introducer, bytes.substr(start, 2))) {
+      out.emplace_back(MapModifiedTerminalKey(key->key, modifiers | key->modifiers));
     } else {
       Emit(LinuxConsoleKey(bytes[start + 1], modifiers), out);
     }
@@ -285,8 +289,8 @@ std::size_t InputDecoder::DecodeControlSequence(std::string_view bytes, std::siz
     return end;
   }
   const std::string_view parameters = bytes.substr(start, end - start);
-  if (const TerminalKey* key = TerminfoKey(introducer, bytes.substr(start, end + 1 - start))) {
-    out.emplace_back(MapModifiedTerminalKey(*key, modifiers));
+  if (const KeyString* key = TerminfoKey(introducer, bytes.substr(start, end + 1 - start))) {
+    out.emplace_back(MapModifiedTerminalKey(key->key, modifiers | key->modifiers));
   } else if (ss3) {
     Emit(Ss3Key(parameters, static_cast<char>(final), modifiers), out);
   } else {
@@ -357,11 +361,11 @@ std::size_t InputDecoder::Skip(std::string_view bytes) {
   return bytes.size();
 }
 
-const TerminalKey* InputDecoder::TerminfoKey(char introducer, std::string_view rest) const {
+const KeyString* InputDecoder::TerminfoKey(char introducer, std::string_view rest) const {
   for (const KeyString& key : terminfoKeys_)
     if (key.bytes.size() == rest.size() + 2 && key.bytes[1] == introducer &&
         std::string_view(key.bytes).substr(2) == rest)
-      return &key.key;
+      return &key;
   return nullptr;
 }
 

@@ -20,6 +20,7 @@ using TerminalInput = std::variant<KeyEvent, MouseReport>;
 struct KeyString {
   std::string bytes;
   TerminalKey key;
+  unsigned modifiers = 0;  // held with it, as the bits of key_mapping.h
 };
 
 // Turns the bytes a terminal sends into keys and mouse reports. It knows the terminfo entry's
@@ -37,6 +38,8 @@ class InputDecoder {
   // Whether the terminal has been asked for mouse reports: only then is Esc [ M a classic
   // report (three bytes follow); otherwise it is the key terminfo names for it, or nothing.
   void SetMouseReporting(bool on) { mouseReporting_ = on; }
+  // Whether a line feed is Enter: Alacritty sends one for the keypad's Enter (and Ctrl+J).
+  void SetLineFeedIsEnter(bool on) { lineFeedIsEnter_ = on; }
 
   // Decodes `bytes` after anything held back and appends every complete event to `out`. A
   // sequence, Esc or UTF-8 character cut off at the end is held back for the next call.
@@ -86,11 +89,12 @@ class InputDecoder {
   // Drops bytes in one of the skipping modes; 0 when what is left must wait for more.
   std::size_t Skip(std::string_view bytes);
   // The terminfo key whose string is Esc, `introducer`, then `rest`.
-  const TerminalKey* TerminfoKey(char introducer, std::string_view rest) const;
+  const KeyString* TerminfoKey(char introducer, std::string_view rest) const;
 
   std::vector<KeyString> terminfoKeys_;  // all in their 7-bit form
   InputCharacterSet characters_;
   bool mouseReporting_ = false;
+  bool lineFeedIsEnter_ = false;
   std::string held_;
   Mode mode_ = Mode::Decoding;
   char stringIntroducer_ = 0;

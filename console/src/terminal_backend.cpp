@@ -201,6 +201,7 @@ bool TerminalBackend::ReadCapabilities(std::string& error) {
   const auto [columns, rows] = TerminalSize();
   writer_.emplace(ReadProfile(*terminfo_, textMode_, utf8), columns, rows);
   input_.emplace(ReadKeyStrings(*terminfo_), LocaleCharacterSet());
+  input_->SetLineFeedIsEnter(KeypadEnterIsLineFeed());
   input_->SetDropping(writer_->TooSmall());
   mouse_ = ReadMouseReports(*terminfo_);
   sequences_ = ReadSequences(*terminfo_, mouse_);

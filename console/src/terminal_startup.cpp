@@ -1,9 +1,12 @@
 #include "terminal_startup.h"
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "colour_choice.h"
+
+extern char** environ;
 
 namespace pulldown::console {
 
@@ -89,7 +92,26 @@ std::vector<KeyString> ReadKeyStrings(const Terminfo& terminfo) {
     std::string bytes = terminfo.String(named.capability);
     if (!bytes.empty()) keys.push_back({std::move(bytes), named.key});
   }
+  // F13 to F20 are Shift+F3 to Shift+F10 where Shift+F1 and F2 are F11 and F12, as on the VT220
+  // (rxvt, the Linux console, PuTTY: Esc [ 25 ~ ...). Where they carry a modifier parameter
+  // (xterm's Esc [ 1 ; 2 P is Shift+F1) the decoder reads them as what they say.
+  static constexpr TerminalKey kShifted[] = {
+      TerminalKey::F3, TerminalKey::F4, TerminalKey::F5, TerminalKey::F6,
+      TerminalKey::F7, TerminalKey::F8, TerminalKey::F9, TerminalKey::F10,
+  };
+  for (int n = 13; n <= 20; ++n) {
+    std::string bytes = terminfo.String(("kf" + std::to_string(n)).c_str());
+    if (!bytes.empty() && bytes.find(';') == std::string::npos)
+      keys.push_back({std::move(bytes), kShifted[n - 13], kShiftModifier});
+  }
   return keys;
+}
+
+bool KeypadEnterIsLineFeed() {
+  if (Environment("TERM").starts_with("alacritty")) return true;
+  for (char** entry = environ; *entry != nullptr; ++entry)
+    if (std::string_view(*entry).starts_with("ALACRITTY_")) return true;
+  return false;
 }
 
 MouseReports ReadMouseReports(const Terminfo& terminfo) {

@@ -27,6 +27,10 @@ std::vector<KeyString> ReadKeyStrings(const Terminfo& terminfo);
 // terminal type outside tmux.
 bool BehindGnuScreen();
 
+// Whether the terminal sends a line feed for the keypad's Enter: Alacritty (TERM alacritty, or
+// its ALACRITTY_ variables set).
+bool KeypadEnterIsLineFeed();
+
 enum class MouseReports { None, Sgr, X10 };
 // The mouse reports the terminal's entry offers; none behind GNU screen.
 MouseReports ReadMouseReports(const Terminfo& terminfo);

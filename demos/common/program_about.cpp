@@ -22,6 +22,9 @@ std::span<const Described> Environment() {
        "reported: COLORTERM is then not believed and the mouse not used"},
       {"TMUX",
        "set inside tmux: a TERM naming a screen type is then tmux's, and the mouse is used"},
+      {"ALACRITTY_*",
+       "set by Alacritty, which sends a line feed for the keypad's Enter: a line "
+       "feed is then Enter"},
       {"PULLDOWN_PALETTE", "terminal: the terminal's own 16 colours instead of the PC's palette"},
       {"PULLDOWN_READER",
        "1: frames and shades drawn as blanks in their colours, so a screen reader following "

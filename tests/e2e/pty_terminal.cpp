@@ -35,7 +35,8 @@ using Clock = std::chrono::steady_clock;
 
 bool Replaced(std::string_view entry) {
   static constexpr std::string_view kReplaced[] = {
-      "TERM=", "LANG=", "NO_COLOR=", "COLORTERM=", "COLUMNS=", "LINES=", "STY=", "TMUX="};
+      "TERM=",  "LANG=", "NO_COLOR=", "COLORTERM=", "COLUMNS=",
+      "LINES=", "STY=",  "TMUX=",     "ALACRITTY_"};
   if (entry.starts_with("LC_") || entry.starts_with("PULLDOWN_")) return true;
   for (std::string_view name : kReplaced)
     if (entry.starts_with(name)) return true;

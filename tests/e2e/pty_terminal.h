@@ -41,8 +41,8 @@ struct TerminalOptions {
   int rows = 25;
   std::vector<std::string> arguments;  // after the program's name
   // Applied over the base environment: the test's own environment without TERM, LANG, LC_*,
-  // NO_COLOR, COLORTERM, PULLDOWN_*, COLUMNS, LINES, STY and TMUX, plus TERM=xterm-256color and
-  // LANG=C.UTF-8. A value sets the variable, std::nullopt removes it.
+  // NO_COLOR, COLORTERM, PULLDOWN_*, COLUMNS, LINES, STY, TMUX and ALACRITTY_*, plus
+  // TERM=xterm-256color and LANG=C.UTF-8. A value sets the variable, std::nullopt removes it.
   std::vector<std::pair<std::string, std::optional<std::string>>> environment;
   std::string workingDirectory;  // empty: the test's own
 };

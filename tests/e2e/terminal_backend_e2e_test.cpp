@@ -199,6 +199,30 @@ TEST(TerminalBackendTest, EachMappedKeyArrivesAsItsCodeOrZeroAndItsScanCode) {
   EXPECT_TRUE(sampler.terminal.Running());
 }
 
+// Keys a terminal sends its own way, read as its terminfo entry and its variables say.
+TEST(TerminalBackendTest, KeysTheTerminalSendsItsOwnWayArriveAsThePcKeys) {
+  struct Case {
+    const char* name;
+    Environment environment;
+    const char* bytes;
+    const char* token;
+  };
+  const Case cases[] = {
+      {"urxvt's Shift+F3", {{"TERM", "rxvt-unicode-256color"}}, "\x1b[25~", "0+86"},
+      {"urxvt's Shift+F10", {{"TERM", "rxvt-unicode-256color"}}, "\x1b[34~", "0+93"},
+      {"xterm's Shift+F1", {}, "\x1b[1;2P", "0+84"},
+      {"Alacritty's keypad Enter", {{"ALACRITTY_WINDOW_ID", "4194311"}}, "\n", "13"},
+      {"a line feed elsewhere", {}, "\n", "10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sampler sampler(WithEnvironment(c.environment));
+    ASSERT_TRUE(sampler.ready);
+    sampler.terminal.Write(c.bytes);
+    EXPECT_TRUE(sampler.Shows(c.token)) << KeyRow(sampler.terminal);
+  }
+}
+
 TEST(TerminalBackendTest, EscAloneIsDeliveredOnceAndEscTwiceEndsTheSampler) {
   Sampler sampler;
   ASSERT_TRUE(sampler.ready);

@@ -1,11 +1,16 @@
 #include "input_decoder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "terminal_startup.h"
+#include "terminfo.h"
 
 namespace pulldown::console {
 
@@ -371,6 +376,56 @@ TEST(InputDecoderTest, TerminfoKeysAreKnownBesidesTheBuiltInForms) {
                            "A\x1b"
                            "B"}),
             (Events{Extended(72), Extended(48)}));
+}
+
+// The key strings of real terminfo entries: where Shift+F1 and F2 are F11 and F12, F13 to F20
+// are Shift+F3 to Shift+F10.
+TEST(InputDecoderTest, ATerminalsOwnEntryNamesItsShiftedFunctionKeys) {
+  struct EntryCase {
+    const char* term;
+    std::string bytes;
+    Events events;
+  };
+  const EntryCase cases[] = {
+      {"rxvt-unicode-256color", "\x1b[25~", {Extended(86)}},
+      {"rxvt-unicode-256color", "\x1b[26~", {Extended(87)}},
+      {"rxvt-unicode-256color", "\x1b[28~", {Extended(88)}},
+      {"rxvt-unicode-256color", "\x1b[29~", {Extended(89)}},
+      {"rxvt-unicode-256color", "\x1b[31~", {Extended(90)}},
+      {"rxvt-unicode-256color", "\x1b[32~", {Extended(91)}},
+      {"rxvt-unicode-256color", "\x1b[33~", {Extended(92)}},
+      {"rxvt-unicode-256color", "\x1b[34~", {Extended(93)}},
+      {"rxvt-unicode-256color", "\x1b[23~", {Extended(133)}},  // F11, also its Shift+F1
+      {"rxvt-unicode-256color", "\x1b[23$", {Extended(135)}},  // Shift+F11
+      {"linux", "\x1b[25~", {Extended(86)}},
+      // xterm's kf13 is Shift+F1 in the modifier form, read as such.
+      {"xterm-256color", "\x1b[1;2P", {Extended(84)}},
+      {"xterm-256color", "\x1b[1;2R", {Extended(86)}},
+      {"xterm-256color", "\x1b[15;2~", {Extended(88)}},
+  };
+  const char* saved = std::getenv("TERM");
+  const std::string before = saved != nullptr ? saved : "";
+  for (const EntryCase& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + Printable(c.bytes));
+    ::setenv("TERM", c.term, 1);
+    std::string error;
+    const auto terminfo = console::Terminfo::Load(STDERR_FILENO, error);
+    ASSERT_TRUE(terminfo) << error;
+    InputDecoder decoder(console::ReadKeyStrings(*terminfo));
+    EXPECT_EQ(FeedAll(decoder, {c.bytes}), c.events);
+  }
+  if (saved != nullptr)
+    ::setenv("TERM", before.c_str(), 1);
+  else
+    ::unsetenv("TERM");
+}
+
+TEST(InputDecoderTest, ALineFeedIsEnterWhereTheTerminalSendsItForTheKeypadsEnter) {
+  for (const bool lineFeedIsEnter : {false, true}) {
+    InputDecoder decoder;
+    decoder.SetLineFeedIsEnter(lineFeedIsEnter);
+    EXPECT_EQ(FeedAll(decoder, {"\n\r"}), (Events{Key(lineFeedIsEnter ? 13 : 10), Key(13)}));
+  }
 }
 
 TEST(InputDecoderTest, AnEscWaitsUntilExpiredOrItsSequenceArrives) {
