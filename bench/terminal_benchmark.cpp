@@ -1,9 +1,11 @@
 // Measures the terminal backend: what an idle polling loop costs, how many bytes a highlight
-// move writes, and how a burst of keys is presented. Not a test: it prints figures beside
-// their targets. The loops run in this same binary, started again in a pseudo-terminal.
+// move writes, how a burst of keys is presented, how often a held mouse button is answered and
+// how fast a loop of work steps runs with a key test after each. Not a test: it prints figures
+// beside their targets. The loops run in this same binary, started again in a pseudo-terminal.
 //
 //   terminal_bench            all measurements
-#include <sys/resource.h>
+//   terminal_bench --work     the work-step loop only
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,11 +31,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// The process's CPU time to the nanosecond (getrusage counts in clock ticks on some kernels).
 double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  timespec spent{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+  return static_cast<double>(spent.tv_sec) + static_cast<double>(spent.tv_nsec) / 1e9;
 }
 
 // The programs' loop: a key test, else a mouse poll. 's' starts the measurement, 'e' ends it.
@@ -61,6 +63,35 @@ int IdleLoop(const std::string& report) {
       regs.ax = 3;
       console::CallMouseDriver(regs);
     }
+  }
+}
+
+// Polls the mouse without end; between 's' and 'e' counts the polls that found a button held.
+int HeldLoop(const std::string& report) {
+  console::WriteText("held loop ready");
+  long held = -1;
+  auto start = Clock::now();
+  console::TerminalStatistics before;
+  for (;;) {
+    if (console::KeyWaiting()) {
+      const std::uint8_t code = console::ReadKeyCode();
+      if (code == 's') {
+        held = 0;
+        start = Clock::now();
+        before = console::CurrentTerminalStatistics();
+      } else if (code == 'e') {
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        std::ofstream(report) << static_cast<double>(held) / seconds << ' '
+                              << console::CurrentTerminalStatistics().idleWaits - before.idleWaits
+                              << '\n';
+        return 0;
+      }
+      continue;
+    }
+    console::MouseDriverRegisters regs;
+    regs.ax = 3;
+    console::CallMouseDriver(regs);
+    if (held >= 0 && regs.bx != 0) ++held;
   }
 }
 
@@ -166,6 +197,30 @@ void MeasureIdle() {
       "idle polling loop over %.1f s: CPU %.3f %% of one core (target <= 0.02 %%), "
       "%.1f wake-ups per second (target <= 1)\n",
       seconds, 100.0 * cpu / seconds, waits / seconds);
+}
+
+void MeasureHeldButton() {
+  const std::string report = ReportPath("held");
+  pulldown::e2e::TerminalOptions options;
+  options.arguments = {"--held", report};
+  pulldown::e2e::PtyTerminal terminal(Self(), options);
+  if (!terminal.WaitForText("held loop ready")) {
+    std::puts("held-button loop: did not start");
+    return;
+  }
+  terminal.Settle(milliseconds(300));
+  terminal.MousePress(10, 2);
+  terminal.Type("s");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  terminal.Type("e");
+  terminal.WaitForExit();
+  double polls = 0, waits = -1;
+  std::ifstream(report) >> polls >> waits;
+  std::remove(report.c_str());
+  std::printf(
+      "mouse polls with a button held: %.0f per second, %.0f of them waited (target: none "
+      "waits, a held button acts on every poll)\n",
+      polls, waits);
 }
 
 // A pull-down entry of 13 cells: the hot letter in its own colour, then the rest.
@@ -289,6 +344,10 @@ int main(int argc, char** argv) {
     const std::string report = argv[2];
     return console::RunOnTerminal([&] { return BurstLoop(report); });
   }
+  if (argc == 3 && std::string(argv[1]) == "--held") {
+    const std::string report = argv[2];
+    return console::RunOnTerminal([&] { return HeldLoop(report); });
+  }
   if (argc == 3 && std::string(argv[1]) == "--work") {
     const std::string report = argv[2];
     return console::RunOnTerminal([&] { return WorkLoop(report); });
@@ -300,6 +359,7 @@ int main(int argc, char** argv) {
   MeasureHighlightMove();
   MeasureBurst();
   MeasureIdle();
+  MeasureHeldButton();
   MeasureWorkLoop();
   return 0;
 }

@@ -40,8 +40,6 @@ constexpr auto kForegroundCheck = std::chrono::milliseconds(20);
 constexpr int kForegroundCheckMs = 20;
 // How often a program that works between its input tests looks at the terminal for input.
 constexpr auto kLookInterval = std::chrono::microseconds(100);
-// A held mouse button acts on every poll: an idle wait lasts no longer while one is held.
-constexpr int kHeldButtonMs = 1;
 
 // Writes all of `bytes`; false when the terminal takes no more (it hung up, say).
 bool WriteOut(const std::string& bytes) {
@@ -116,7 +114,8 @@ class TerminalBackend final : public Backend {
   }
   // Ends the program as a hang-up does.
   [[noreturn]] void TerminalGone();
-  // An input test that found nothing and may wait: waits until something happens.
+  // An input test that found nothing and may wait: waits until something happens, unless a
+  // mouse button is held.
   void Idle();
   // One read of all the terminal has sent; false when it sent nothing.
   bool ReadBytes(Clock::time_point now);
@@ -352,8 +351,10 @@ bool TerminalBackend::ReadAvailable(Clock::time_point now) {
 }
 
 void TerminalBackend::Idle() {
+  // A held mouse button acts on every poll: no poll waits while one is held.
+  if (ButtonHeld()) return;
   ++statistics.idleWaits;
-  WaitForInput(ButtonHeld() ? kHeldButtonMs : -1);
+  WaitForInput(-1);
   const Clock::time_point end = Clock::now();
   idle_.Waited(end);
   ReadAvailable(end);

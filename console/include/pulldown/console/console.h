@@ -62,7 +62,7 @@ void WriteGlyphs(std::string_view text);
 // its last 16 input tests (KeyWaiting or a mouse poll) that found nothing began less than 5 us
 // after the one before, the next such test sleeps until a key, a mouse report, a
 // resize, a resume or the end of the lone-Esc wait, with no periodic wake-up; while a mouse
-// button is held it sleeps at most 1 ms, so the held button acts on every poll. A program that
+// button is held it does not sleep, so the held button acts on every poll. A program that
 // works between its tests is never made to wait, and sees a key within 100 us of its arrival.
 bool KeyWaiting();
 // ReadKeyCode: waits for a key and gives its code, without echo; an extended key gives 0, and
