@@ -38,10 +38,12 @@ double CpuSeconds() {
   return static_cast<double>(spent.tv_sec) + static_cast<double>(spent.tv_nsec) / 1e9;
 }
 
-// The programs' loop: a key test, else a mouse poll. 's' starts the measurement, 'e' ends it.
+// The programs' loop: a key test, else a mouse poll. 's' starts the measurement, 'e' ends it
+// and reports its seconds, CPU seconds, idle waits and the polls that found a button held.
 int IdleLoop(const std::string& report) {
   console::WriteText("idle loop ready");
   double cpu = 0;
+  long held = 0;
   auto start = Clock::now();
   console::TerminalStatistics before;
   for (;;) {
@@ -49,49 +51,22 @@ int IdleLoop(const std::string& report) {
       const std::uint8_t code = console::ReadKeyCode();
       if (code == 's') {
         cpu = CpuSeconds();
+        held = 0;
         start = Clock::now();
         before = console::CurrentTerminalStatistics();
       } else if (code == 'e') {
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const auto after = console::CurrentTerminalStatistics();
         std::ofstream(report) << seconds << ' ' << CpuSeconds() - cpu << ' '
-                              << after.idleWaits - before.idleWaits << '\n';
+                              << after.idleWaits - before.idleWaits << ' ' << held << '\n';
         return 0;
       }
     } else {
       console::MouseDriverRegisters regs;
       regs.ax = 3;
       console::CallMouseDriver(regs);
+      if (regs.bx != 0) ++held;
     }
-  }
-}
-
-// Polls the mouse without end; between 's' and 'e' counts the polls that found a button held.
-int HeldLoop(const std::string& report) {
-  console::WriteText("held loop ready");
-  long held = -1;
-  auto start = Clock::now();
-  console::TerminalStatistics before;
-  for (;;) {
-    if (console::KeyWaiting()) {
-      const std::uint8_t code = console::ReadKeyCode();
-      if (code == 's') {
-        held = 0;
-        start = Clock::now();
-        before = console::CurrentTerminalStatistics();
-      } else if (code == 'e') {
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        std::ofstream(report) << static_cast<double>(held) / seconds << ' '
-                              << console::CurrentTerminalStatistics().idleWaits - before.idleWaits
-                              << '\n';
-        return 0;
-      }
-      continue;
-    }
-    console::MouseDriverRegisters regs;
-    regs.ax = 3;
-    console::CallMouseDriver(regs);
-    if (held >= 0 && regs.bx != 0) ++held;
   }
 }
 
@@ -172,27 +147,44 @@ std::string Self() {
   return std::string(path, static_cast<std::size_t>(n));
 }
 
-std::string ReportPath(const char* name) {
+std::string ReportPath(const std::string& name) {
   return "/tmp/terminal_bench_" + std::to_string(getpid()) + "_" + name;
 }
 
-void MeasureIdle() {
-  const std::string report = ReportPath("idle");
-  pulldown::e2e::TerminalOptions options;
-  options.arguments = {"--idle", report};
-  pulldown::e2e::PtyTerminal terminal(Self(), options);
-  if (!terminal.WaitForText("idle loop ready")) {
-    std::puts("idle loop: did not start");
-    return;
+// This binary started again in a pseudo-terminal as one of its loops (--idle, --burst),
+// shown ready; its report file is removed with it.
+struct Loop {
+  explicit Loop(const std::string& name)
+      : report(ReportPath(name)), terminal(Self(), Options(name, report)) {
+    ready = terminal.WaitForText(name + " loop ready");
+    if (!ready) std::printf("%s loop: did not start\n", name.c_str());
+    terminal.Settle(milliseconds(500));
   }
-  terminal.Settle(milliseconds(500));
-  terminal.Type("s");
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  terminal.Type("e");
-  terminal.WaitForExit();
+  ~Loop() { std::remove(report.c_str()); }
+  static pulldown::e2e::TerminalOptions Options(const std::string& name,
+                                                const std::string& report) {
+    pulldown::e2e::TerminalOptions options;
+    options.arguments = {"--" + name, report};
+    return options;
+  }
+  // 's', then `span` later 'e', and the end of the loop.
+  void Measure(std::chrono::seconds span) {
+    terminal.Type("s");
+    std::this_thread::sleep_for(span);
+    terminal.Type("e");
+    terminal.WaitForExit();
+  }
+  std::string report;
+  pulldown::e2e::PtyTerminal terminal;
+  bool ready = false;
+};
+
+void MeasureIdle() {
+  Loop loop("idle");
+  if (!loop.ready) return;
+  loop.Measure(std::chrono::seconds(3));
   double seconds = 0, cpu = 0, waits = 0;
-  std::ifstream(report) >> seconds >> cpu >> waits;
-  std::remove(report.c_str());
+  std::ifstream(loop.report) >> seconds >> cpu >> waits;
   std::printf(
       "idle polling loop over %.1f s: CPU %.3f %% of one core (target <= 0.02 %%), "
       "%.1f wake-ups per second (target <= 1)\n",
@@ -200,27 +192,16 @@ void MeasureIdle() {
 }
 
 void MeasureHeldButton() {
-  const std::string report = ReportPath("held");
-  pulldown::e2e::TerminalOptions options;
-  options.arguments = {"--held", report};
-  pulldown::e2e::PtyTerminal terminal(Self(), options);
-  if (!terminal.WaitForText("held loop ready")) {
-    std::puts("held-button loop: did not start");
-    return;
-  }
-  terminal.Settle(milliseconds(300));
-  terminal.MousePress(10, 2);
-  terminal.Type("s");
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  terminal.Type("e");
-  terminal.WaitForExit();
-  double polls = 0, waits = -1;
-  std::ifstream(report) >> polls >> waits;
-  std::remove(report.c_str());
+  Loop loop("idle");
+  if (!loop.ready) return;
+  loop.terminal.MousePress(10, 2);
+  loop.Measure(std::chrono::seconds(1));
+  double seconds = 0, cpu = 0, waits = -1, held = 0;
+  std::ifstream(loop.report) >> seconds >> cpu >> waits >> held;
   std::printf(
-      "mouse polls with a button held: %.0f per second, %.0f of them waited (target: none "
-      "waits, a held button acts on every poll)\n",
-      polls, waits);
+      "mouse polls with a button held: %.0f per second, %.0f waits (target: none, a held "
+      "button acts on every poll)\n",
+      seconds > 0 ? held / seconds : 0.0, waits);
 }
 
 // A pull-down entry of 13 cells: the hot letter in its own colour, then the rest.
@@ -286,15 +267,9 @@ void MeasureHighlightMove() {
 
 void MeasureBurst() {
   constexpr int kKeys = 2000;
-  const std::string report = ReportPath("burst");
-  pulldown::e2e::TerminalOptions options;
-  options.arguments = {"--burst", report};
-  pulldown::e2e::PtyTerminal terminal(Self(), options);
-  if (!terminal.WaitForText("burst loop ready")) {
-    std::puts("burst loop: did not start");
-    return;
-  }
-  terminal.Settle(milliseconds(500));
+  Loop loop("burst");
+  if (!loop.ready) return;
+  pulldown::e2e::PtyTerminal& terminal = loop.terminal;
   std::string keys;
   for (int i = 0; i < kKeys; ++i) keys += static_cast<char>('a' + i % 16);
   const auto start = Clock::now();
@@ -310,8 +285,7 @@ void MeasureBurst() {
   terminal.Type("q");
   terminal.WaitForExit();
   long frames = -1;
-  std::ifstream(report) >> frames;
-  std::remove(report.c_str());
+  std::ifstream(loop.report) >> frames;
   std::printf("burst of %d keys: %ld frames (target <= 3), %s after %.1f ms (target 50 ms)\n",
               kKeys, frames - 1, shown ? "settled" : "NOT shown", elapsed);  // less the Esc's
   std::printf("Esc alone answered after %.1f ms (target about 25 ms)\n", escMs);
@@ -319,9 +293,7 @@ void MeasureBurst() {
 
 void MeasureWorkLoop() {
   const std::string report = ReportPath("work");
-  pulldown::e2e::TerminalOptions options;
-  options.arguments = {"--work", report};
-  pulldown::e2e::PtyTerminal terminal(Self(), options);
+  pulldown::e2e::PtyTerminal terminal(Self(), Loop::Options("work", report));
   terminal.WaitForExit(milliseconds(20000));
   long without = 0, with = 0;
   std::ifstream(report) >> without >> with;
@@ -343,10 +315,6 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--burst") {
     const std::string report = argv[2];
     return console::RunOnTerminal([&] { return BurstLoop(report); });
-  }
-  if (argc == 3 && std::string(argv[1]) == "--held") {
-    const std::string report = argv[2];
-    return console::RunOnTerminal([&] { return HeldLoop(report); });
   }
   if (argc == 3 && std::string(argv[1]) == "--work") {
     const std::string report = argv[2];
