@@ -152,18 +152,18 @@ void OnEndingSignal(int sig) {
   ::raise(sig);
 }
 
-// Whether a stop signal stops this process: the kernel discards one sent to an orphaned process
-// group (the program as a terminal window's or a pane's own command, under ssh -t), which no
-// shell can continue. Our parent in the same session, in another group, is a shell that can.
-bool CanStop() {
-  const pid_t parent = ::getppid();
+// The kernel discards a stop signal sent to an orphaned process group, which no shell could
+// continue. Plainly so when our parent is in another session: the program is a terminal
+// window's or a tmux pane's own command, or runs under ssh -t. (Our parent in our own group,
+// a shell running a script, leaves it open: then only trying tells.)
+bool Orphaned() {
   const pid_t session = ::getsid(0);
-  return session >= 0 && ::getsid(parent) == session && ::getpgid(parent) != ::getpgrp();
+  return session < 0 || ::getsid(::getppid()) != session;
 }
 
 void OnSuspend(int) {
   const int savedErrno = errno;
-  if (!CanStop()) {
+  if (Orphaned()) {
     // Nobody could continue the program: it goes on as it is.
     WriteWithoutWaiting("\a", 1);
     errno = savedErrno;
@@ -174,7 +174,15 @@ void OnSuspend(int) {
   ::signal(SIGTSTP, SIG_DFL);
   Unblock(SIGTSTP);
   ::raise(SIGTSTP);
-  // Continued: the loop takes the terminal again once it is in the foreground.
+  // Continued, with SIGCONT pending behind this handler's mask; or never stopped, the group
+  // being orphaned after all: then the loop takes the terminal again at once.
+  sigset_t pending;
+  sigemptyset(&pending);
+  sigpending(&pending);
+  if (!sigismember(&pending, SIGCONT)) {
+    WriteWithoutWaiting("\a", 1);
+    Wake(SIGCONT);
+  }
   SetHandler(SIGTSTP, OnSuspend);
   errno = savedErrno;
 }

@@ -10,13 +10,13 @@ namespace pulldown::console::terminal_signals {
 // what they write and set: SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash signals (SIGSEGV,
 // SIGABRT, SIGBUS, SIGFPE, SIGILL) give the terminal back and then end the program by the same
 // signal with its default action, so a shell sees the status it expects; SIGTSTP gives it back
-// and stops, unless the process group is orphaned (no shell could continue it), where it only
-// rings the bell; an uncaught exception and exit() give it back too. Each handler blocks the
-// others while it runs, and all run on their own stack, so a stack overflow still gives the
-// terminal back. A handler never waits on a terminal that does not read: output still queued
-// for it is dropped and the reset is written without blocking, so an ending signal ends the
-// program within a fraction of a second. The handlers use only async-signal-safe calls. A
-// signal ignored when the program started stays ignored.
+// and stops, unless the process group is orphaned (no shell could continue it), where it rings
+// the bell and the program goes on with its terminal; an uncaught exception and exit() give it back
+// too. Each handler blocks the others while it runs, and all run on their own stack, so a stack
+// overflow still gives the terminal back. A handler never waits on a terminal that does not read:
+// output still queued for it is dropped and the reset is written without blocking, so an ending
+// signal ends the program within a fraction of a second. The handlers use only async-signal-safe
+// calls. A signal ignored when the program started stays ignored.
 //
 // SIGWINCH and SIGCONT are only written into the wake pipe, as their numbers: the loop reads
 // them with TakeWakes and, after a stop, takes the terminal again with Retake once it is in

@@ -438,9 +438,9 @@ TEST(TerminalBackendTest, AFrameThatCannotBeWrittenEndsTheProgramAsAHangUpDoes) 
 
 // An interactive bash with job control, the sampler one of its jobs.
 struct ShellJob {
-  ShellJob() : terminal("/bin/bash", Options()) {
+  explicit ShellJob(const std::string& command) : terminal("/bin/bash", Options()) {
     terminal.WaitForText("$ ");
-    terminal.Type(std::string(kSampler) + "\r");
+    terminal.Type(command + "\r");
     ready = terminal.WaitForText("Keys:");
     terminal.Settle();
   }
@@ -455,44 +455,62 @@ struct ShellJob {
 };
 
 TEST(TerminalBackendTest, CtrlZThenBgThenFgGivesTheScreenBackWithoutAKey) {
-  ShellJob job;
-  ASSERT_TRUE(job.ready);
-  PtyTerminal& terminal = job.terminal;
-  const std::string before = terminal.Golden();
-  const struct termios programSettings = terminal.LineSettings();
-  terminal.Ctrl('z');
-  ASSERT_TRUE(terminal.WaitForText("Stopped"));
-  EXPECT_FALSE(terminal.Modes().alternateScreen);
-  terminal.Type("bg\r");
-  ASSERT_TRUE(terminal.WaitForText("$ "));
-  terminal.Settle();
-  // Running in the background, it leaves the shell's screen and settings alone.
-  EXPECT_FALSE(terminal.Modes().alternateScreen);
-  EXPECT_FALSE(terminal.ScreenContains("Keys:"));
-  terminal.Type("fg\r");
-  EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Golden() == before; }))
-      << pulldown::testing::DescribeDifference(before, terminal.Golden());
-  EXPECT_TRUE(SameLineSettings(terminal.LineSettings(), programSettings));
-  terminal.Type("a");
-  EXPECT_TRUE(terminal.WaitUntil([&] { return KeyRow(terminal) == "97"; })) << KeyRow(terminal);
+  // The program as the job itself, and behind a shell that runs it without exec.
+  for (const std::string& command :
+       {std::string(kSampler), "sh -c '" + std::string(kSampler) + "; true'"}) {
+    SCOPED_TRACE(command);
+    ShellJob job(command);
+    ASSERT_TRUE(job.ready);
+    PtyTerminal& terminal = job.terminal;
+    const std::string before = terminal.Golden();
+    const struct termios programSettings = terminal.LineSettings();
+    terminal.Ctrl('z');
+    ASSERT_TRUE(terminal.WaitForText("Stopped"));
+    EXPECT_FALSE(terminal.Modes().alternateScreen);
+    terminal.Type("bg\r");
+    ASSERT_TRUE(terminal.WaitForText("$ "));
+    terminal.Settle();
+    // Running in the background, it leaves the shell's screen and settings alone.
+    EXPECT_FALSE(terminal.Modes().alternateScreen);
+    EXPECT_FALSE(terminal.ScreenContains("Keys:"));
+    terminal.Type("fg\r");
+    EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Golden() == before; }))
+        << pulldown::testing::DescribeDifference(before, terminal.Golden());
+    EXPECT_TRUE(SameLineSettings(terminal.LineSettings(), programSettings));
+    terminal.Type("a");
+    EXPECT_TRUE(terminal.WaitUntil([&] { return KeyRow(terminal) == "97"; })) << KeyRow(terminal);
+  }
 }
 
 TEST(TerminalBackendTest, CtrlZWhereNoShellCouldContinueItChangesNothing) {
-  // Started as the terminal's own command, its process group is orphaned.
-  Sampler sampler;
-  ASSERT_TRUE(sampler.ready);
-  PtyTerminal& terminal = sampler.terminal;
-  const std::string before = terminal.Golden();
-  const TerminalModes modes = terminal.Modes();
-  const struct termios settings = terminal.LineSettings();
-  terminal.Ctrl('z');
-  terminal.Settle();
-  EXPECT_TRUE(terminal.Running());
-  EXPECT_EQ(pulldown::testing::DescribeDifference(before, terminal.Golden()), "");
-  EXPECT_EQ(terminal.Modes(), modes);
-  EXPECT_TRUE(SameLineSettings(terminal.LineSettings(), settings));
-  terminal.Type("a");
-  EXPECT_TRUE(terminal.WaitUntil([&] { return KeyRow(terminal) == "97"; })) << KeyRow(terminal);
+  // Started as the terminal's own command, or by a script that is, its process group is
+  // orphaned: the first is plain from its parent, the second shows only when the stop fails.
+  struct Start {
+    const char* name;
+    const char* program;
+    std::vector<std::string> arguments;
+  };
+  const Start starts[] = {{"OwnCommand", kSampler, {}},
+                          {"Script", "/bin/sh", {"-c", std::string(kSampler) + "; true"}}};
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.name);
+    TerminalOptions options;
+    options.arguments = start.arguments;
+    PtyTerminal terminal(start.program, options);
+    ASSERT_TRUE(terminal.WaitForText("Keys:"));
+    terminal.Settle();
+    const std::string before = terminal.Golden();
+    const TerminalModes modes = terminal.Modes();
+    const struct termios settings = terminal.LineSettings();
+    terminal.Ctrl('z');
+    terminal.Settle();
+    EXPECT_TRUE(terminal.Running());
+    EXPECT_EQ(pulldown::testing::DescribeDifference(before, terminal.Golden()), "");
+    EXPECT_EQ(terminal.Modes(), modes);
+    EXPECT_TRUE(SameLineSettings(terminal.LineSettings(), settings));
+    terminal.Type("a");
+    EXPECT_TRUE(terminal.WaitUntil([&] { return KeyRow(terminal) == "97"; })) << KeyRow(terminal);
+  }
 }
 
 TEST(TerminalBackendTest, NoColourGivesTextModeTwoAndNoColours) {
