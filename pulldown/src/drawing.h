@@ -51,6 +51,9 @@ std::string EntryText(std::string_view text, Integer width);
 // A title's whole text as the bar shows it: its hot letter, then its text, cut to 80.
 std::string FullTitle(int title);
 
+// The program's title in the top line of the bar's frame: the standard and basic editions' look.
+void DrawFrameTitle();
+
 inline constexpr Character kTopLeft = 218, kHorizontal = 196, kTopRight = 191, kVertical = 179,
                            kBottomLeft = 192, kBottomRight = 217, kTeeDown = 194, kShade = 177;
 

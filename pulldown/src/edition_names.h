@@ -45,4 +45,13 @@ void PopupMouse(Integer& M1, Integer& M2, Integer& M3, Integer& M4, Integer& M5)
 extern Integer SaveLevel;
 #endif
 
+// The library's own steps that exist in some editions only, declared for all.
+namespace detail {
+void DrawBanner();       // full
+void HandMouseToMenu();  // the mouse editions
+void PollPopupMouse();   // the mouse editions
+void RunPopup(Integer X, Integer Y, Integer Width, Integer Count, Integer ItemFore, Integer BoxBack,
+              Integer FrameFore, const PopupList* List);  // all, behind each edition's PopupMenu
+}  // namespace detail
+
 }  // namespace pulldown

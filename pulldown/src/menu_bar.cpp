@@ -34,29 +34,6 @@ void StoreMonochromeColours() {
   MenuBack = kBlue;
 }
 
-void WriteTitleWithBlanks() {
-  Put(' ');
-  Put(ProgramTitle.View());
-  Put(' ');
-}
-
-// Where the title with its two blanks starts on row 1, or 0 when it does not fit there. A
-// left-aligned title of 77 characters or more and a right-aligned one of 77 would leave row 1,
-// so they are not drawn, like right- and centre-aligned titles of 78 and more.
-int BannerStart(Character align, int length) {
-  if (length < 2) return 0;
-  switch (UpCase(align)) {
-    case 'L':
-      return length <= 76 ? 3 : 0;
-    case 'R':
-      return length <= 76 ? 77 - length : 0;
-    case 'C':
-      return length <= 77 ? 40 - (length + 1) / 2 : 0;
-    default:
-      return 0;
-  }
-}
-
 // Standard and basic editions: the frame around the bar, with the title in its top line.
 [[maybe_unused]] void DrawBarFrame() {
   Fore(BarFore);
@@ -73,15 +50,6 @@ int BannerStart(Character align, int length) {
   Put(kBottomLeft);
   PutRepeated(kHorizontal, 78);
   Put(kBottomRight);
-}
-
-[[maybe_unused]] void DrawFrameTitle() {
-  const int start = BannerStart(BannerAlign, ProgramTitle.Length());
-  if (start == 0) return;
-  Fore(TitleColor);
-  Back(MenuBack);
-  At(static_cast<Integer>(start), 1);
-  WriteTitleWithBlanks();
 }
 
 // A monochrome display gets its own colours in every edition, and the basic edition its
@@ -116,53 +84,6 @@ void DrawTitles() {
 }
 
 }  // namespace
-
-namespace detail {
-#if PULLDOWN_EDITION == PULLDOWN_FULL
-// The banner on row 1.
-void DrawBanner() {
-  const int n = ProgramTitle.Length();
-  const int start = BannerStart(BannerAlign, n);
-  if (start == 0) return;
-  switch (UpCase(BannerAlign)) {
-    case 'L':
-      Fore(BannerFore);
-      Back(BannerBack);
-      At(1, 1);
-      PutRepeated(kShade, 2);
-      At(3, 1);
-      Fore(TitleColor);
-      Back(MenuBack);
-      WriteTitleWithBlanks();
-      PutRepeated(kShade, 76 - n);
-      break;
-    case 'R':
-      Fore(BannerFore);
-      Back(BannerBack);
-      At(1, 1);
-      PutRepeated(kShade, 76 - n);
-      At(static_cast<Integer>(start), 1);
-      Fore(TitleColor);
-      Back(MenuBack);
-      WriteTitleWithBlanks();
-      PutRepeated(kShade, 2);
-      break;
-    default:  // 'C'
-      Fore(BannerFore);
-      Back(BannerBack);
-      At(1, 1);
-      PutRepeated(kShade, 80);
-      Fore(TitleColor);
-      Back(TitleBack);
-      At(static_cast<Integer>(start), 1);
-      WriteTitleWithBlanks();
-      break;
-  }
-}
-#else
-void DrawBanner();  // the full edition's only
-#endif
-}  // namespace detail
 
 void DrawMenuBar() {
   ChooseColours();

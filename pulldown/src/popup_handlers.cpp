@@ -10,10 +10,6 @@ using namespace detail;
 
 namespace {
 
-Integer HighlightedEntry() {
-  return static_cast<Integer>(PopupRow - PopupTop);
-}
-
 void BlankRow(int row, int first, int last) {
   for (int column = first; column <= last; ++column) PutAt(column, row, ' ');
 }
@@ -74,26 +70,5 @@ void PopupExtendedKey(Character C) {
   }
   HighlightPopupEntry(HighlightedEntry());
 }
-
-#if PULLDOWN_HAS_MOUSE
-void PopupMouse(Integer& M1, Integer& M2, Integer& M3, Integer& M4, Integer& M5) {
-  (void)M1;
-  (void)M5;
-  if (ThePopup.List == nullptr) return;
-  const int column = static_cast<Integer>(M3 + 8) / 8;
-  const int row = static_cast<Integer>(M4 + 8) / 8;
-  const OpenPopup& p = ThePopup;
-  if (row < p.Y || row > p.Y + p.Count - 1 || column < p.X || column > p.X + p.Width - 1) return;
-  if (M2 == 0) return;
-  HideMouse();
-  DrawPopupEntry(HighlightedEntry());
-  PopupRow = static_cast<Integer>(row);
-  HighlightPopupEntry(HighlightedEntry());
-  PopupSelected = HighlightedEntry();
-  PopupDone = true;
-  ErasePopup();
-  ShowMouse();
-}
-#endif
 
 }  // namespace pulldown

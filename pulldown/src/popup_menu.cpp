@@ -10,20 +10,6 @@
 namespace pulldown {
 using namespace detail;
 
-namespace detail {
-#if PULLDOWN_HAS_MOUSE
-void PollPopupMouse() {
-  MouseRegs[1] = 3;
-  MouseRegs[2] = 0;
-  MouseCall(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
-  if (MouseRegs[2] != 0)
-    PopupMouse(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
-}
-#else
-void PollPopupMouse();  // the mouse editions' only
-#endif
-}  // namespace detail
-
 namespace {
 
 void DrawPopupFrame(int X, int Y, int Width, int Count) {
@@ -58,6 +44,10 @@ void ReadPopupKey(Character key) {
     PopupExtendedKey(console::ReadKeyCode());
   }
 }
+
+}  // namespace
+
+namespace detail {
 
 void RunPopup(Integer X, Integer Y, Integer Width, Integer Count, Integer ItemFore, Integer BoxBack,
               Integer FrameFore, const PopupList* List) {
@@ -108,17 +98,6 @@ void RunPopup(Integer X, Integer Y, Integer Width, Integer Count, Integer ItemFo
   ThePopup.List = nullptr;  // the program may release the list as soon as the pop-up returns
 }
 
-}  // namespace
-
-#if PULLDOWN_EDITION == PULLDOWN_FULL
-void PopupMenu(Integer X, Integer Y, Integer Width, Integer Count, Integer ItemFore,
-               Integer BoxBack, Integer FrameFore, const PopupList* List) {
-  RunPopup(X, Y, Width, Count, ItemFore, BoxBack, FrameFore, List);
-}
-#else
-void PopupMenu(Integer X, Integer Y, Integer Width, Integer Count, const PopupList* List) {
-  RunPopup(X, Y, Width, Count, 0, 0, 0, List);
-}
-#endif
+}  // namespace detail
 
 }  // namespace pulldown

@@ -17,6 +17,10 @@ struct OpenPopup {
 
 inline OpenPopup ThePopup;
 
+inline Integer HighlightedEntry() {
+  return static_cast<Integer>(PopupRow - PopupTop);
+}
+
 // Entry k of the open pop-up, in its normal or highlighted colours.
 void DrawPopupEntry(int k);
 void HighlightPopupEntry(int k);

@@ -7,23 +7,6 @@
 
 namespace pulldown {
 
-namespace detail {
-#if PULLDOWN_HAS_MOUSE
-void HandMouseToMenu() {
-  if (!MousePresent()) return;
-  MouseRegs[1] = 3;
-  MouseRegs[2] = 0;
-  MouseCall(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
-  if (MouseRegs[2] != 0 && !PulldownOpen) {
-    MenuBarMouse(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
-  } else {
-    PulldownMouse(MouseRegs[1], MouseRegs[2], MouseRegs[3], MouseRegs[4], MouseRegs[5]);
-  }
-}
-#else
-void HandMouseToMenu();  // the mouse editions' only
-#endif
-}  // namespace detail
 using namespace detail;
 
 namespace {
