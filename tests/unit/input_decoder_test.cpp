@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "decoder_checks.h"
 #include "terminal_startup.h"
 #include "terminfo.h"
 
@@ -30,8 +31,10 @@ namespace console = pulldown::console;
 namespace {
 
 using console::InputDecoder;
+using console::IsValid;
 using console::KeyEvent;
 using console::MouseReport;
+using console::SomeTerminfoKeys;
 using console::TerminalInput;
 using console::TerminalKey;
 using Events = std::vector<TerminalInput>;
@@ -44,15 +47,6 @@ TerminalInput Extended(int code) {
 }
 TerminalInput Mouse(MouseReport::Kind kind, int column, int row, std::uint16_t button) {
   return MouseReport{kind, column, row, button};
-}
-
-// What a terminfo entry for xterm in application mode lists, in part, and one key string no
-// built-in form has.
-std::vector<console::KeyString> SomeTerminfoKeys() {
-  return {{"\x1bOA", TerminalKey::Up},
-          {"\x1bOH", TerminalKey::Home},
-          {"\x1b[30~", TerminalKey::F11},
-          {"\x7f", TerminalKey::Backspace}};
 }
 
 // As the backend has it once the program has polled the mouse.
@@ -539,18 +533,6 @@ TEST(InputDecoderTest, AControlStringIsPassedOverWithoutHoldingIt) {
   EXPECT_EQ(events, Events{Key('x')});
 }
 
-bool IsValid(const TerminalInput& event) {
-  if (const auto* key = std::get_if<KeyEvent>(&event)) {
-    if (!key->extended) return key->code != 0;
-    const int code = key->code;
-    return code == 3 || (code >= 14 && code <= 53) || (code >= 59 && code <= 113) ||
-           (code >= 115 && code <= 163) || code == 165;
-  }
-  const auto& report = std::get<MouseReport>(event);
-  return report.column >= 1 && report.row >= 1 &&
-         (report.button == 0 || report.button == 1 || report.button == 2 || report.button == 4);
-}
-
 TEST(InputDecoderTest, RandomAndMutatedInputGivesOnlyValidEventsAndBoundedHolding) {
   std::mt19937 random(20261222);
   std::vector<std::string> valid;
@@ -611,7 +593,7 @@ TEST(InputDecoderTest, RandomAndMutatedInputGivesOnlyValidEventsAndBoundedHoldin
       events.clear();
       decoder.Feed(std::string_view(input).substr(at, length), events);
       at += length;
-      ASSERT_LE(decoder.HeldBytes(), 300u);
+      ASSERT_LE(decoder.HeldBytes(), console::kMostHeldBytes);
       if (below(16) == 0) {
         decoder.Expire(events);
         ASSERT_FALSE(decoder.AwaitsExpiry());
