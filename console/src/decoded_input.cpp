@@ -32,13 +32,35 @@ void DecodedInput::SetDropping(bool dropping) {
   dropping_ = dropping;
 }
 
+std::optional<int> DecodedInput::TakeSignal() {
+  if (signals_.empty()) return std::nullopt;
+  const int signal = signals_.front();
+  signals_.pop_front();
+  return signal;
+}
+
 void DecodedInput::Deliver() {
   for (const TerminalInput& input : decoded_) {
-    if (dropping_) break;
-    if (const auto* key = std::get_if<KeyEvent>(&input)) {
-      queue_.Push(*key);
+    if (const auto* reply = std::get_if<QueryReply>(&input)) {
+      if (reply->kind == QueryReply::Kind::DeviceAttributes) {
+        answers_.deviceAttributes = true;
+      } else if (!answers_.deviceAttributes) {
+        answers_.keyboardFlags = true;
+      }
       continue;
     }
+    if (const auto* key = std::get_if<KeyEvent>(&input)) {
+      const auto signalKey =
+          std::find_if(signalKeys_.begin(), signalKeys_.end(),
+                       [&](const SignalKey& s) { return !key->extended && s.code == key->code; });
+      if (signalKey != signalKeys_.end()) {
+        signals_.push_back(signalKey->signal);
+      } else if (!dropping_) {
+        queue_.Push(*key);
+      }
+      continue;
+    }
+    if (dropping_) continue;
     const auto& report = std::get<MouseReport>(input);
     const int column = std::clamp(report.column, 1, kColumns);
     const int row = std::clamp(report.row, 1, kRows);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +36,25 @@ class DecodedInput {
   // Drops what has arrived and not been taken, and what arrives from now on, until set false.
   void SetDropping(bool dropping);
 
+  // What the terminal has answered to the start-up queries: keyboard flags count only when they
+  // come before the device attributes, which every terminal answers.
+  struct QueryAnswers {
+    bool keyboardFlags = false;
+    bool deviceAttributes = false;
+  };
+  const QueryAnswers& Answers() const { return answers_; }
+
+  // The keys the line settings turn into signals (Ctrl-C, Ctrl+\, Ctrl+Z). A terminal that
+  // encodes them as sequences (the keyboard protocol, xterm's modifyOtherKeys) bypasses the
+  // line discipline: such a key is kept out of the queue and its signal handed over instead.
+  struct SignalKey {
+    std::uint8_t code;
+    int signal;
+  };
+  void SetSignalKeys(std::vector<SignalKey> keys) { signalKeys_ = std::move(keys); }
+  // A signal some key stands for, once each, in the order the keys came.
+  std::optional<int> TakeSignal();
+
   InputQueue& Queue() { return queue_; }
   const InputQueue& Queue() const { return queue_; }
 
@@ -44,6 +66,9 @@ class DecodedInput {
   std::vector<TerminalInput> decoded_;
   Clock::time_point lastByte_{};
   bool dropping_ = false;
+  QueryAnswers answers_;
+  std::vector<SignalKey> signalKeys_;
+  std::deque<int> signals_;
 };
 
 }  // namespace pulldown::console

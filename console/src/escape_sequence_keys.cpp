@@ -6,6 +6,8 @@
 namespace pulldown::console {
 namespace {
 
+constexpr int kFirstKeypadCode = 57399;
+
 struct Numbers {
   int values[3] = {0, 0, 0};  // an empty or missing one is 0
   int count = 0;
@@ -109,10 +111,14 @@ std::optional<TerminalKey> TildeKey(int number) {
   return std::nullopt;
 }
 
+// The keypad's keys in the keyboard protocol's Esc [ code u: its own numbers, from 57399.
+std::optional<KeyEvent> KeypadKey(int code, unsigned modifiers);
+
 // A character with modifiers, as kitty's Esc [ code ; modifiers u and xterm's
 // Esc [ 27 ; modifiers ; code ~ report it.
 std::optional<KeyEvent> CharacterKey(int code, unsigned modifiers) {
   const bool alt = (modifiers & kAltModifier) != 0, ctrl = (modifiers & kCtrlModifier) != 0;
+  if (code >= kFirstKeypadCode) return KeypadKey(code, modifiers);
   switch (code) {
     case keys::kEnter:
       return MapModifiedTerminalKey(TerminalKey::Enter, modifiers);
@@ -131,7 +137,7 @@ std::optional<KeyEvent> CharacterKey(int code, unsigned modifiers) {
   }
   if (code <= 0 || code > 0x10FFFF) return std::nullopt;
   if (alt) return MapAltCharacter(static_cast<char32_t>(code));
-  if (ctrl && code >= 0x40 && code < 0x80)
+  if (ctrl && ((code >= 0x40 && code < 0x80) || code == ' '))
     return MapTypedCharacter(static_cast<char32_t>(code & 0x1F));
   if ((modifiers & kShiftModifier) != 0 && code >= 'a' && code <= 'z') code -= 'a' - 'A';
   return MapTypedCharacter(static_cast<char32_t>(code));
@@ -141,6 +147,21 @@ std::optional<KeyEvent> Modified(std::optional<TerminalKey> key, std::optional<u
                                  unsigned extra) {
   if (!key || !modifiers) return std::nullopt;
   return MapModifiedTerminalKey(*key, *modifiers | extra);
+}
+
+std::optional<KeyEvent> KeypadKey(int code, unsigned modifiers) {
+  // 57399 to 57416: 0 to 9 . / * - + Enter = ,  Then Left, Right, Up, Down, PgUp, PgDn, Home,
+  // End, Ins, Del.
+  constexpr std::string_view kCharacters = "0123456789./*-+\r=,";
+  constexpr TerminalKey kNamed[] = {TerminalKey::Left,  TerminalKey::Right,  TerminalKey::Up,
+                                    TerminalKey::Down,  TerminalKey::PageUp, TerminalKey::PageDown,
+                                    TerminalKey::Home,  TerminalKey::End,    TerminalKey::Insert,
+                                    TerminalKey::Delete};
+  const auto index = static_cast<std::size_t>(code - kFirstKeypadCode);
+  if (index < kCharacters.size()) return CharacterKey(kCharacters[index], modifiers);
+  if (index - kCharacters.size() < std::size(kNamed))
+    return MapModifiedTerminalKey(kNamed[index - kCharacters.size()], modifiers);
+  return std::nullopt;
 }
 
 }  // namespace

@@ -87,6 +87,15 @@ void Emit(std::optional<MouseReport> report, std::vector<TerminalInput>& out) {
   }
 }
 
+// CSI ? flags u and CSI ? attributes c, as the terminal answers the backend's queries.
+std::optional<QueryReply> Reply(std::string_view parameters, char final) {
+  if (!parameters.starts_with('?') || (final != 'u' && final != 'c')) return std::nullopt;
+  for (const char c : parameters.substr(1))
+    if ((c < '0' || c > '9') && c != ';') return std::nullopt;
+  return QueryReply{final == 'u' ? QueryReply::Kind::KeyboardFlags
+                                 : QueryReply::Kind::DeviceAttributes};
+}
+
 }  // namespace
 
 InputDecoder::InputDecoder(std::vector<KeyString> terminfoKeys, InputCharacterSet characters)
@@ -289,7 +298,10 @@ std::size_t InputDecoder::DecodeControlSequence(std::string_view bytes, std::siz
     return end;
   }
   const std::string_view parameters = bytes.substr(start, end - start);
-  if (const KeyString* key = TerminfoKey(introducer, bytes.substr(start, end + 1 - start))) {
+  const bool plainCsi = !ss3 && modifiers == 0;
+  if (const auto reply = plainCsi ? Reply(parameters, static_cast<char>(final)) : std::nullopt) {
+    out.emplace_back(*reply);
+  } else if (const KeyString* key = TerminfoKey(introducer, bytes.substr(start, end + 1 - start))) {
     out.emplace_back(MapModifiedTerminalKey(key->key, modifiers | key->modifiers));
   } else if (ss3) {
     Emit(Ss3Key(parameters, static_cast<char>(final), modifiers), out);

@@ -12,9 +12,16 @@
 
 namespace pulldown::console {
 
-// What the terminal sent, decoded: a PC key, or a mouse report (coordinates as reported,
-// 1-based, not yet clamped to the screen).
-using TerminalInput = std::variant<KeyEvent, MouseReport>;
+// A terminal's answer to a query: the keyboard protocol's flags (to CSI ? u) or its device
+// attributes (to CSI c).
+struct QueryReply {
+  enum class Kind { KeyboardFlags, DeviceAttributes } kind = Kind::DeviceAttributes;
+  friend bool operator==(const QueryReply&, const QueryReply&) = default;
+};
+
+// What the terminal sent, decoded: a PC key, a mouse report (coordinates as reported, 1-based,
+// not yet clamped to the screen), or an answer to a query.
+using TerminalInput = std::variant<KeyEvent, MouseReport, QueryReply>;
 
 // A key string a terminfo entry lists (kcuu1, khome, kf1 ...), with the key it names.
 struct KeyString {

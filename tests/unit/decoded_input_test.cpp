@@ -1,6 +1,7 @@
 #include "decoded_input.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <string>
@@ -80,3 +81,37 @@ TEST(DecodedInput, MouseReportsBeyondTheScreenClampToItsEdge) {
 }
 
 }  // namespace
+
+TEST(DecodedInput, KeyboardFlagsCountOnlyBeforeTheDeviceAttributesAndNeitherIsAKey) {
+  struct Case {
+    const char* answers;
+    bool keyboardFlags, deviceAttributes;
+  };
+  const Case cases[] = {
+      {"\x1b[?0u\x1b[?62;22c", true, true},
+      {"\x1b[?1;2c", false, true},
+      {"\x1b[?1;2c\x1b[?0u", false, true},
+      {"", false, false},
+  };
+  for (const Case& c : cases) {
+    DecodedInput input({});
+    input.Feed(c.answers, Clock::now());
+    EXPECT_EQ(input.Answers().keyboardFlags, c.keyboardFlags) << c.answers;
+    EXPECT_EQ(input.Answers().deviceAttributes, c.deviceAttributes) << c.answers;
+    EXPECT_TRUE(input.Queue().Empty()) << c.answers;
+  }
+}
+
+TEST(DecodedInput, ASignalKeyInASequenceIsHandedOverAsItsSignalEvenWhileDropping) {
+  DecodedInput input({});
+  input.SetSignalKeys({{3, SIGINT}, {26, SIGTSTP}});
+  const Clock::time_point now = Clock::now();
+  input.Feed("a\x1b[99;5ub\x1b[122;5u", now);
+  EXPECT_EQ(TakeKeys(input), (std::vector<KeyEvent>{{false, 'a'}, {false, 'b'}}));
+  EXPECT_EQ(input.TakeSignal(), SIGINT);
+  EXPECT_EQ(input.TakeSignal(), SIGTSTP);
+  EXPECT_EQ(input.TakeSignal(), std::nullopt);
+  input.SetDropping(true);
+  input.Feed("\x1b[99;5u", now);
+  EXPECT_EQ(input.TakeSignal(), SIGINT);
+}

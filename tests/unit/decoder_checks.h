@@ -19,8 +19,8 @@ inline std::vector<KeyString> SomeTerminfoKeys() {
           {"\x7f", TerminalKey::Backspace}};
 }
 
-// A key the PC has (a character other than 0, or a scan code a PC keyboard sends) or a mouse
-// report on the screen with one button or none.
+// A key the PC has (a character other than 0, or a scan code a PC keyboard sends), a mouse
+// report on the screen with one button or none, or an answer to a query.
 inline bool IsValid(const TerminalInput& event) {
   if (const auto* key = std::get_if<KeyEvent>(&event)) {
     if (!key->extended) return key->code != 0;
@@ -28,6 +28,7 @@ inline bool IsValid(const TerminalInput& event) {
     return code == 3 || (code >= 14 && code <= 53) || (code >= 59 && code <= 113) ||
            (code >= 115 && code <= 163) || code == 165;
   }
+  if (std::holds_alternative<QueryReply>(event)) return true;
   const auto& report = std::get<MouseReport>(event);
   return report.column >= 1 && report.row >= 1 &&
          (report.button == 0 || report.button == 1 || report.button == 2 || report.button == 4);

@@ -24,6 +24,10 @@ void PrintTo(const MouseReport& report, std::ostream* os) {
       << report.row << " button " << report.button;
 }
 
+void PrintTo(const QueryReply& reply, std::ostream* os) {
+  *os << (reply.kind == QueryReply::Kind::KeyboardFlags ? "keyboard flags" : "device attributes");
+}
+
 }  // namespace pulldown::console
 
 namespace console = pulldown::console;
@@ -185,11 +189,12 @@ std::vector<Case> KeyCases() {
       {"\x1b[13u", {Key(13)}},
       {"\x1b[9;2u", {Extended(15)}},
       {"\x1b[27;5;120~", {Key(24)}},
+      {"\x1b[57399u", {Key('0')}},         // the keypad's 0
+      {"\x1b[57426;5u", {Extended(147)}},  // Ctrl with the keypad's Del
       // Sequences that are no key: swallowed whole.
       {"\x1b[200~", {}},
       {"\x1b[201~", {}},
       {"\x1b[25~", {}},
-      {"\x1b[?1;2c", {}},
       {"\x1b[>0;95;0c", {}},
       {"\x1b[12;40R", {}},
       {"\x1b[I", {}},
@@ -201,7 +206,8 @@ std::vector<Case> KeyCases() {
       {"\x1b[1;999A", {}},
       {"\x1b[123456~", {}},
       {"\x1b[97;5:3u", {Key(1)}},
-      {"\x1b[57399u", {}},
+      {"\x1b[57376u", {}},  // F13
+      {"\x1b[57428u", {}},  // a media key
       {"\x1b]11;rgb:0000/0000/0000\x1b\\", {}},
       {"\x1b]11;rgb:0000/0000/0000\a", {}},
       {"\x1bP1$r0m\x1b\\", {}},
@@ -233,7 +239,7 @@ std::vector<Case> KeyCases() {
        {}},
       {"\xc2\x9b"
        "?1;2c",
-       {}},
+       {console::QueryReply{console::QueryReply::Kind::DeviceAttributes}}},
       {"\x9b<0;10;5M", {Mouse(MouseReport::Kind::Press, 10, 5, 1)}},
       {"\x90qDgx\x9c", {}},
       {"\x9d"
@@ -294,6 +300,10 @@ std::vector<Case> KeyCases() {
       {"\x1b[M#\xe8\x84", {Mouse(MouseReport::Kind::Release, 200, 100, 0)}},
       {"\x1b[M  !", {}},
       {"\x1b[<0;10\r", {Key(13)}},
+      // Answers to the start-up queries, and one to a query never made.
+      {"\x1b[?1u", {console::QueryReply{console::QueryReply::Kind::KeyboardFlags}}},
+      {"\x1b[?1;2c", {console::QueryReply{console::QueryReply::Kind::DeviceAttributes}}},
+      {"\x1b[?1;2$y", {}},
   };
   // A query's answer with 40 parameters.
   std::string forty = "\x1b[";
@@ -522,6 +532,74 @@ TEST(InputDecoderTest, ASingleByteCharacterSetReadsEachByteAsItsCharacter) {
   }
 }
 
+// What xterm sends for each key the programs act on or pass on, beside what a terminal with the
+// keyboard protocol's disambiguation sends for it; Esc needs no wait there.
+TEST(InputDecoderTest, TheKeyboardProtocolGivesEveryKeyAsTheLegacyFormsDo) {
+  struct Pair {
+    const char* key;
+    std::string legacy, disambiguated;
+  };
+  const Pair pairs[] = {
+      {"d", "d", "d"},
+      {"Shift+d", "D", "D"},
+      {"1", "1", "1"},
+      {"Enter", "\r", "\r"},
+      {"Backspace", "\x7f", "\x7f"},
+      {"Tab", "\t", "\t"},
+      {"Shift+Tab", "\x1b[Z", "\x1b[9;2u"},
+      {"Esc", "\x1b", "\x1b[27u"},
+      {"Up", "\x1bOA", "\x1b[A"},
+      {"Down", "\x1b[B", "\x1b[B"},
+      {"Left", "\x1b[D", "\x1b[D"},
+      {"Right", "\x1b[C", "\x1b[C"},
+      {"keypad Up", "\x1bOA", "\x1b[57419u"},
+      {"keypad PgDn", "\x1b[6~", "\x1b[57422u"},
+      {"keypad Enter", "\r", "\x1b[57414u"},
+      {"Home", "\x1bOH", "\x1b[H"},
+      {"End", "\x1b[F", "\x1b[F"},
+      {"PgUp", "\x1b[5~", "\x1b[5~"},
+      {"Ins", "\x1b[2~", "\x1b[2~"},
+      {"Del", "\x1b[3~", "\x1b[3~"},
+      {"F1", "\x1bOP", "\x1b[P"},
+      {"F3", "\x1bOR", "\x1b[13~"},
+      {"F10", "\x1b[21~", "\x1b[21~"},
+      {"F12", "\x1b[24~", "\x1b[24~"},
+      {"Ctrl+F1", "\x1b[1;5P", "\x1b[1;5P"},
+      {"Alt+d",
+       "\x1b"
+       "d",
+       "\x1b[100;3u"},
+      {"Alt+Shift+d",
+       "\x1b"
+       "D",
+       "\x1b[100;4u"},
+      {"Alt+1",
+       "\x1b"
+       "1",
+       "\x1b[49;3u"},
+      {"Alt+Enter", "\x1b\r", "\x1b[13;3u"},
+      {"Alt+Backspace", "\x1b\x7f", "\x1b[127;3u"},
+      {"Ctrl+a", "\x01", "\x1b[97;5u"},
+      {"Ctrl+Shift+a", "\x01", "\x1b[97;6u"},
+      {"Ctrl+s", "\x13", "\x1b[115;5u"},
+      {"Ctrl+[", "\x1b", "\x1b[91;5u"},
+      {"Ctrl+Space", std::string(1, '\0'), "\x1b[32;5u"},
+      {"Ctrl+Up", "\x1b[1;5A", "\x1b[1;5A"},
+      {"Alt+Down", "\x1b[1;3B", "\x1b[1;3B"},
+      {"Shift+F5", "\x1b[15;2~", "\x1b[15;2~"},
+  };
+  for (const Pair& pair : pairs) {
+    InputDecoder legacy(SomeTerminfoKeys()), disambiguated(SomeTerminfoKeys());
+    Events legacyEvents, events;
+    legacy.Feed(pair.legacy, legacyEvents);
+    legacy.Expire(legacyEvents);
+    disambiguated.Feed(pair.disambiguated, events);
+    ASSERT_EQ(legacyEvents.size(), 1u) << pair.key;
+    EXPECT_EQ(events, legacyEvents) << pair.key;
+    EXPECT_FALSE(disambiguated.Holding()) << pair.key;
+  }
+}
+
 TEST(InputDecoderTest, AControlStringIsPassedOverWithoutHoldingIt) {
   InputDecoder decoder;
   Events events;
@@ -620,7 +698,7 @@ TEST(InputDecoderTest, TextAmongC1StringsArrivesWholeHoweverItsBytesAreSplitAndD
       {"\x9b"
        "200~",
        {}},
-      {"\xc2\x9b?1;2c", {}},
+      {"\xc2\x9b?1;2c", {console::QueryReply{console::QueryReply::Kind::DeviceAttributes}}},
       {"\x9b"
        "D",
        {Extended(75)}},
