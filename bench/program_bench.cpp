@@ -131,6 +131,22 @@ void RunMenudemoInTerminalColours(const std::string& path, Figures& figures) {
   run.Step([](Terminal& t) { Key(t, "q"); }, ProgramRun::Expect::Exit);
 }
 
+// Esc where the terminal has the keyboard protocol (CSI 27 u, no wait), and the start and Esc
+// in a terminal that answers no query at all.
+void RunMenudemoKeyboards(const std::string& path, Figures& figures) {
+  using Answers = e2e::TerminalOptions::Answers;
+  ProgramRun protocol(path, {}, ColourEncoding::Indexed256, {}, Answers::WithKeyboardProtocol);
+  protocol.Step([](Terminal& t) { Key(t, "d"); });
+  figures.AddStep("protocol: Esc as CSI 27 u", protocol.Step([](Terminal& t) { t.Esc(); }));
+  protocol.Step([](Terminal& t) { Key(t, "q"); }, ProgramRun::Expect::Exit);
+
+  ProgramRun silent(path, {}, ColourEncoding::Indexed256, {}, Answers::Nothing);
+  figures.AddStep("silent terminal: start", silent.Start());
+  silent.Step([](Terminal& t) { Key(t, "d"); });
+  figures.AddStep("silent terminal: lone Esc", silent.Step([](Terminal& t) { t.Esc(); }));
+  silent.Step([](Terminal& t) { Key(t, "q"); }, ProgramRun::Expect::Exit);
+}
+
 // dialog --menu with five entries, on the steps it has.
 void RunDialog(const std::string& path, Figures& figures) {
   ProgramRun run(path, {"--menu", "Choose an entry", "0", "0", "5", "1", "Menu Item 1", "2",
@@ -294,6 +310,13 @@ std::vector<std::string> PrintTargets(const Figures& p, const Figures& d, bool p
   table.Row("lone Esc answered (ms)", p.Median("lone Esc (box closes)/settle"),
             d.Median("lone Esc (dialog ends)/settle"), "<= 30",
             AtMost(p.Median("lone Esc (box closes)/settle"), 30), 2);
+  table.Row("Esc as CSI 27 u answered (ms)", p.Median("protocol: Esc as CSI 27 u/settle"), NAN,
+            "<= 5", AtMost(p.Median("protocol: Esc as CSI 27 u/settle"), 5), 2);
+  table.Row("start, terminal answering no query (ms)", p.Median("silent terminal: start/settle"),
+            NAN, "<= 150", AtMost(p.Median("silent terminal: start/settle"), 150), 2);
+  table.Row("lone Esc, terminal answering no query (ms)",
+            p.Median("silent terminal: lone Esc/settle"), NAN, "<= 30",
+            AtMost(p.Median("silent terminal: lone Esc/settle"), 30), 2);
   table.Row("mouse press answered (ms)", p.Median("mouse press on Disk/settle"), NAN, "<= 2",
             AtMost(p.Median("mouse press on Disk/settle"), 2), 2);
   table.Row("peak memory (MiB)", p.Median("peak memory kB") / 1024,
@@ -350,6 +373,7 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "run %d of %d\n", run, runs);
     if (!menudemo.empty()) RunMenudemo(menudemo, pulldown);
     if (!menudemo.empty()) RunMenudemoInTerminalColours(menudemo, pulldown);
+    if (!menudemo.empty()) RunMenudemoKeyboards(menudemo, pulldown);
     if (!dialog.empty()) RunDialog(dialog, peer);
   }
   if (!menudemo.empty()) PrintSteps("menudemo", pulldown, runs);

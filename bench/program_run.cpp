@@ -74,9 +74,11 @@ int MasterDescriptor() {
 }  // namespace
 
 ProgramRun::ProgramRun(const std::string& program, std::vector<std::string> arguments,
-                       ColourEncoding encoding, Environment environment)
+                       ColourEncoding encoding, Environment environment,
+                       e2e::TerminalOptions::Answers answers)
     : trace_(std::getenv("PULLDOWN_BENCH_TRACE") != nullptr), encoding_(encoding) {
   e2e::TerminalOptions options;
+  options.answers = answers;
   options.arguments = std::move(arguments);
   options.environment = std::move(environment);
   start_ =

@@ -40,7 +40,8 @@ class ProgramRun {
   // with `environment` over the harness's own.
   using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
   ProgramRun(const std::string& program, std::vector<std::string> arguments,
-             ColourEncoding encoding = ColourEncoding::Sixteen, Environment environment = {});
+             ColourEncoding encoding = ColourEncoding::Sixteen, Environment environment = {},
+             e2e::TerminalOptions::Answers answers = e2e::TerminalOptions::Answers::AsLibvterm);
 
   // The start: from before the program is started until its first frame has settled.
   const StepFigures& Start() const { return start_; }

@@ -44,9 +44,9 @@ class DecodedInput {
   };
   const QueryAnswers& Answers() const { return answers_; }
 
-  // The keys the line settings turn into signals (Ctrl-C, Ctrl+\, Ctrl+Z). A terminal that
-  // encodes them as sequences (the keyboard protocol, xterm's modifyOtherKeys) bypasses the
-  // line discipline: such a key is kept out of the queue and its signal handed over instead.
+  // The keys the line settings turn into signals (Ctrl-C, Ctrl+\, Ctrl+Z), for a terminal that
+  // sends them as sequences the line discipline does not see (the keyboard protocol): such a
+  // key is kept out of the queue and its signal handed over instead.
   struct SignalKey {
     std::uint8_t code;
     int signal;

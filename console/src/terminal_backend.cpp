@@ -16,11 +16,13 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "decoded_input.h"
 #include "failed_allocation.h"
 #include "frame_writer.h"
 #include "idle_rule.h"
+#include "keyboard_protocol.h"
 #include "pulldown/console/console.h"
 #include "pulldown/console/terminal.h"
 #include "standard_descriptors.h"
@@ -101,6 +103,11 @@ class TerminalBackend final : public Backend {
   bool EnterModes(std::string& error);
   // The alternate screen and keypad mode.
   void TakeScreen();
+  // Asks whether the terminal has the keyboard protocol, waiting a little for the answer.
+  void AskKeyboardProtocol();
+  // Pushes the disambiguation once the terminal has said it has the protocol, however late: a
+  // terminal that starts the program as its own command can answer only once its window is up.
+  void TakeUpKeyboardProtocol();
 
   // Reads everything the terminal has sent, without waiting; true when anything came.
   bool ReadAvailable(Clock::time_point now);
@@ -147,6 +154,7 @@ class TerminalBackend final : public Backend {
   bool inputReady_ = false;       // the last wait ended with input to read
   bool stopped_ = false;
   bool gone_ = false;  // the terminal takes no more output
+  bool keyboardAsked_ = false, keyboardPushed_ = false;
 };
 
 bool TerminalBackend::Start(std::string& error) {
@@ -178,6 +186,7 @@ bool TerminalBackend::Start(std::string& error) {
     return false;
   }
   TakeScreen();
+  if (keyboard_protocol::Wanted()) AskKeyboardProtocol();
   return true;
 }
 
@@ -221,6 +230,34 @@ bool TerminalBackend::EnterModes(std::string& error) {
 
 void TerminalBackend::TakeScreen() {
   gone_ = !WriteOut(sequences_.start);
+}
+
+void TerminalBackend::AskKeyboardProtocol() {
+  WriteOut(std::string(keyboard_protocol::kQuery));
+  const Clock::time_point deadline = Clock::now() + keyboard_protocol::kAnswerWait;
+  while (!input_->Answers().deviceAttributes) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) break;
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&in, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+    if ((in.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) break;
+    ReadBytes(Clock::now());
+    // Started in the background: the answer is read once the program has the terminal.
+    if (!terminal_signals::Taken()) break;
+  }
+  keyboardAsked_ = true;
+  TakeUpKeyboardProtocol();
+}
+
+void TerminalBackend::TakeUpKeyboardProtocol() {
+  if (!keyboardAsked_ || keyboardPushed_ || !input_->Answers().keyboardFlags) return;
+  keyboardPushed_ = true;
+  input_->SetSignalKeys(keyboard_protocol::SignalKeys(program_));
+  sequences_ = keyboard_protocol::WithDisambiguation(std::move(sequences_));
+  WriteOut(std::string(keyboard_protocol::kPush));
+  terminal_signals::Arm(
+      saved_, sequences_.reset, program_,
+      mouseEnabled_ ? sequences_.reenter + sequences_.mouseOn : sequences_.reenter);
 }
 
 void TerminalBackend::Stop() {
@@ -305,6 +342,8 @@ bool TerminalBackend::ReadBytes(Clock::time_point now) {
     }
     if (n <= 0) TerminalGone();
     input_->Feed(std::string_view(buffer_.data(), static_cast<std::size_t>(n)), now);
+    // As the line discipline would have sent it, had the key come as its control character.
+    while (const auto signal = input_->TakeSignal()) ::kill(0, *signal);
     any = true;
     if (static_cast<std::size_t>(n) < buffer_.size()) return any;
   }
@@ -340,7 +379,10 @@ bool TerminalBackend::ReadAvailable(Clock::time_point now) {
   // no more than kLookInterval for it.
   if (terminal_signals::Taken() && now - lastLook_ >= kLookInterval) {
     lastLook_ = now;
-    if (ReadBytes(now)) any = true;
+    if (ReadBytes(now)) {
+      any = true;
+      TakeUpKeyboardProtocol();
+    }
   }
   inputReady_ = false;
   if (input_->Expire(now)) any = true;

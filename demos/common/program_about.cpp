@@ -26,6 +26,9 @@ std::span<const Described> Environment() {
        "set by Alacritty, which sends a line feed for the keypad's Enter: a line "
        "feed is then Enter"},
       {"PULLDOWN_PALETTE", "terminal: the terminal's own 16 colours instead of the PC's palette"},
+      {"PULLDOWN_KEYBOARD",
+       "legacy: the terminal is not asked for the keyboard protocol, with which Esc is "
+       "answered at once where the terminal has it"},
       {"PULLDOWN_READER",
        "1: frames and shades drawn as blanks in their colours, so a screen reader following "
        "the cursor reads only words"},

@@ -82,14 +82,17 @@ struct PtyTerminal::Emulator {
   VTermScreen* screen = nullptr;
   VTermState* state = nullptr;
   int master = -1;
+  bool answers = true;
 
-  Emulator(int rows, int columns, int masterFd) : master(masterFd) {
+  Emulator(int rows, int columns, int masterFd, bool answersQueries)
+      : master(masterFd), answers(answersQueries) {
     vt = vterm_new(rows, columns);
     vterm_set_utf8(vt, 1);
     // A real terminal answers queries (device attributes, cursor position) on the same line.
     vterm_output_set_callback(
         vt,
         [](const char* s, size_t len, void* user) {
+          if (!static_cast<Emulator*>(user)->answers) return;
           const int fd = static_cast<Emulator*>(user)->master;
           while (len > 0) {
             const ssize_t n = ::write(fd, s, len);
@@ -184,7 +187,7 @@ std::ostream& operator<<(std::ostream& out, const TerminalModes& m) {
              << ", sgrMouse " << m.sgrMouse << ", cursorVisible " << m.cursorVisible
              << ", applicationCursorKeys " << m.applicationCursorKeys << ", applicationKeypad "
              << m.applicationKeypad << ", autoWrap " << m.autoWrap << ", bracketedPaste "
-             << m.bracketedPaste << "}";
+             << m.bracketedPaste << ", keyboardPushes " << m.keyboardPushes << "}";
 }
 
 std::ostream& operator<<(std::ostream& out, const ExitStatus& s) {
@@ -203,8 +206,10 @@ PtyTerminal::PtyTerminal(const std::string& program, TerminalOptions options) {
   if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0)
     throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
   tcgetattr(slave, &initialSettings_);
-  emulator_ = std::make_unique<Emulator>(EmulatedRows(options.rows),
-                                         EmulatedColumns(options.columns), master_);
+  answers_ = options.answers;
+  emulator_ =
+      std::make_unique<Emulator>(EmulatedRows(options.rows), EmulatedColumns(options.columns),
+                                 master_, answers_ != TerminalOptions::Answers::Nothing);
 
   std::vector<std::string> arguments{program};
   arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
@@ -278,8 +283,12 @@ void PtyTerminal::Type(std::string_view utf8Text) {
 void PtyTerminal::Enter() {
   Write("\r");
 }
+bool PtyTerminal::Disambiguating() const {
+  return answers_ == TerminalOptions::Answers::WithKeyboardProtocol && Modes().keyboardPushes > 0;
+}
+
 void PtyTerminal::Esc() {
-  Write("\x1b");
+  Write(Disambiguating() ? Csi("27u") : "\x1b");
 }
 void PtyTerminal::Tab() {
   Write("\t");
@@ -291,13 +300,19 @@ void PtyTerminal::Backspace() {
   Write("\x7f");
 }
 void PtyTerminal::Ctrl(char letter) {
-  const char code = static_cast<char>((letter | 0x20) - 'a' + 1);
+  const char lower = static_cast<char>(letter | 0x20);
+  if (Disambiguating()) return Write(Csi(std::to_string(lower) + ";5u"));
+  const char code = static_cast<char>(lower - 'a' + 1);
   Write(std::string_view(&code, 1));
 }
 void PtyTerminal::Interrupt() {
-  Write("\x03");
+  Write(Disambiguating() ? Csi("99;5u") : "\x03");
 }
 void PtyTerminal::Alt(char letter) {
+  if (Disambiguating()) {
+    const bool shifted = letter >= 'A' && letter <= 'Z';
+    return Write(Csi(std::to_string(shifted ? letter | 0x20 : letter) + (shifted ? ";4u" : ";3u")));
+  }
   Write(std::string("\x1b") + letter);
 }
 
@@ -371,7 +386,9 @@ bool PtyTerminal::ReadOutput(Milliseconds wait) {
   for (;;) {
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n > 0) {
+      const std::size_t start = output_.size();
       output_.append(buffer, static_cast<std::size_t>(n));
+      AnswerKeyboardQuery(start);
       vterm_input_write(emulator_->vt, buffer, static_cast<size_t>(n));
       got = true;
       continue;
@@ -382,6 +399,18 @@ bool PtyTerminal::ReadOutput(Milliseconds wait) {
     break;
   }
   return got;
+}
+
+void PtyTerminal::AnswerKeyboardQuery(std::size_t newOutputStart) {
+  if (answers_ != TerminalOptions::Answers::WithKeyboardProtocol) return;
+  constexpr std::string_view kQuery = "\x1b[?u";
+  // Before the emulator sees the rest, which may hold the device attributes query after it.
+  for (std::size_t at = output_.find(kQuery, newOutputStart < 3 ? 0 : newOutputStart - 3);
+       at != std::string::npos; at = output_.find(kQuery, at + 1)) {
+    const int flags = ScanModes(std::string_view(output_).substr(0, at)).keyboardPushes > 0 ? 1 : 0;
+    const std::string reply = Csi("?" + std::to_string(flags) + "u");
+    if (::write(master_, reply.data(), reply.size()) < 0) return;
+  }
 }
 
 bool PtyTerminal::Settle(Milliseconds quiet, Milliseconds timeout) {

@@ -45,6 +45,11 @@ struct TerminalOptions {
   // TERM=xterm-256color and LANG=C.UTF-8. A value sets the variable, std::nullopt removes it.
   std::vector<std::pair<std::string, std::optional<std::string>>> environment;
   std::string workingDirectory;  // empty: the test's own
+  // What the terminal answers to queries: what libvterm answers (device attributes, cursor
+  // position); that and, as kitty and foot do, the keyboard protocol's flags to CSI ? u; or
+  // nothing at all.
+  enum class Answers { AsLibvterm, WithKeyboardProtocol, Nothing };
+  Answers answers = Answers::AsLibvterm;
 };
 
 // The terminal modes a program can switch, as the output stream left them. The defaults are
@@ -58,6 +63,7 @@ struct TerminalModes {
   bool applicationKeypad = false;      // ESC = / ESC >
   bool autoWrap = true;                // DECSET 7
   bool bracketedPaste = false;         // DECSET 2004
+  long keyboardPushes = 0;             // keyboard protocol: CSI > u pushed, not yet popped
   friend bool operator==(const TerminalModes&, const TerminalModes&) = default;
 };
 std::ostream& operator<<(std::ostream& out, const TerminalModes& modes);
@@ -92,6 +98,8 @@ class PtyTerminal {
 
   // Input, as a terminal writes it. Every write starts a new step (see StepOutput). Cursor and
   // Home/End keys follow the cursor-key mode the program set (ESC O x in application mode).
+  // While the program has the keyboard protocol's disambiguation pushed, Esc, Ctrl-C and the
+  // Ctrl and Alt forms come as kitty sends them (CSI 27 u, CSI 99;5 u, ...).
   void Write(std::string_view bytes);
   // Write, but false when the program has not taken all the bytes within the timeout.
   bool TryWrite(std::string_view bytes, Milliseconds timeout);
@@ -194,6 +202,9 @@ class PtyTerminal {
   bool ReadOutput(Milliseconds wait);
   void Reap(bool block);
   void CursorKey(char final);
+  bool Disambiguating() const;
+  // Answers a keyboard-protocol query in output not yet shown to the emulator.
+  void AnswerKeyboardQuery(std::size_t newOutputStart);
 
   int master_ = -1;
   pid_t pid_ = -1;
@@ -203,6 +214,7 @@ class PtyTerminal {
   std::size_t stepStart_ = 0;
   struct termios initialSettings_ {};
   std::unique_ptr<Emulator> emulator_;
+  TerminalOptions::Answers answers_;
 };
 
 // True when the two line settings agree in every flag and control character.

@@ -189,14 +189,24 @@ TEST(TerminalBackendTest, EachMappedKeyArrivesAsItsCodeOrZeroAndItsScanCode) {
       {"Esc", &PtyTerminal::Esc, "27"},
       {"AfterEsc", [](PtyTerminal& t) { t.Type("b"); }, "27 98"},
   };
-  Sampler sampler;
-  ASSERT_TRUE(sampler.ready);
-  for (const KeyCase& key : cases) {
-    key.press(sampler.terminal);
-    EXPECT_TRUE(sampler.Shows(key.token)) << key.name << ": " << KeyRow(sampler.terminal);
-    sampler.terminal.Settle(std::chrono::milliseconds(60));
+  // The same keys from a terminal with the keyboard protocol, which sends Esc, Alt and Ctrl
+  // forms as CSI u sequences.
+  for (const auto answers :
+       {TerminalOptions::Answers::AsLibvterm, TerminalOptions::Answers::WithKeyboardProtocol}) {
+    const bool protocol = answers == TerminalOptions::Answers::WithKeyboardProtocol;
+    SCOPED_TRACE(protocol ? "keyboard protocol" : "legacy keys");
+    TerminalOptions options;
+    options.answers = answers;
+    Sampler sampler(options);
+    ASSERT_TRUE(sampler.ready);
+    ASSERT_EQ(sampler.terminal.Modes().keyboardPushes, protocol ? 1 : 0);
+    for (const KeyCase& key : cases) {
+      key.press(sampler.terminal);
+      EXPECT_TRUE(sampler.Shows(key.token)) << key.name << ": " << KeyRow(sampler.terminal);
+      sampler.terminal.Settle(std::chrono::milliseconds(60));
+    }
+    EXPECT_TRUE(sampler.terminal.Running());
   }
-  EXPECT_TRUE(sampler.terminal.Running());
 }
 
 // Keys a terminal sends its own way, read as its terminfo entry and its variables say.

@@ -1,5 +1,6 @@
 #include "terminal_modes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -56,6 +57,25 @@ TerminalModes ScanModes(std::string_view output) {
       modes.applicationKeypad = true;
     } else if (next == '>') {
       modes.applicationKeypad = false;
+    } else if (next == '[' && i + 2 < output.size() &&
+               (output[i + 2] == '>' || output[i + 2] == '<')) {
+      // The keyboard protocol's stack: CSI > flags u pushes, CSI < count u pops.
+      long number = 0;
+      bool any = false;
+      std::size_t j = i + 3;
+      for (; j < output.size() && std::isdigit(static_cast<unsigned char>(output[j])); ++j) {
+        number = number * 10 + (output[j] - '0');
+        any = true;
+      }
+      if (j >= output.size()) break;
+      if (output[j] == 'u') {
+        if (output[i + 2] == '>') {
+          ++modes.keyboardPushes;
+        } else {
+          modes.keyboardPushes = std::max(0L, modes.keyboardPushes - (any ? number : 1));
+        }
+      }
+      i = j;
     } else if (next == '[' && i + 2 < output.size() && output[i + 2] == '?') {
       std::vector<long> parameters{0};
       std::size_t j = i + 3;
