@@ -254,10 +254,12 @@ void TerminalBackend::TakeUpKeyboardProtocol() {
   keyboardPushed_ = true;
   input_->SetSignalKeys(keyboard_protocol::SignalKeys(program_));
   sequences_ = keyboard_protocol::WithDisambiguation(std::move(sequences_));
-  WriteOut(std::string(keyboard_protocol::kPush));
+  // Armed before the push: a failed allocation then leaves nothing pushed that the restore
+  // would not pop.
   terminal_signals::Arm(
       saved_, sequences_.reset, program_,
       mouseEnabled_ ? sequences_.reenter + sequences_.mouseOn : sequences_.reenter);
+  WriteOut(std::string(keyboard_protocol::kPush));
 }
 
 void TerminalBackend::Stop() {
