@@ -60,10 +60,19 @@ std::string Horizontal(int from, int to) {
   return best;
 }
 
+// A frame larger than this may reach the terminal in more than one read (a network packet
+// carries some 1400 bytes, ssh's own framing included): it goes inside the Sync strings.
+constexpr std::size_t kOneRead = 1024;
+
 }  // namespace
 
 FrameWriter::FrameWriter(TerminalProfile profile, int columns, int rows)
-    : profile_(std::move(profile)), columns_(columns), rows_(rows) {}
+    : profile_(std::move(profile)), columns_(columns), rows_(rows) {
+  for (int glyph = 0; glyph < 256; ++glyph) {
+    const GlyphBytes& bytes = profile_.glyphs[static_cast<std::uint8_t>(glyph)];
+    blank_[static_cast<std::size_t>(glyph)] = bytes.bytes == " " && !bytes.lineDrawing;
+  }
+}
 
 void FrameWriter::Resize(int columns, int rows) {
   columns_ = columns;
@@ -107,6 +116,51 @@ FrameWriter::Pen FrameWriter::PenFor(std::uint8_t attribute) const {
   return pen;
 }
 
+FrameWriter::Pen FrameWriter::PenShowing(std::uint8_t glyph, std::uint8_t attribute) const {
+  Pen pen = PenFor(attribute);
+  if (Blank(glyph) && !pen.reverse && shown_.pen) {
+    pen.foreground = shown_.pen->foreground;
+    pen.bold = shown_.pen->bold;
+  }
+  return pen;
+}
+
+bool FrameWriter::Shows(const Pen& pen, std::uint8_t glyph, std::uint8_t attribute) const {
+  const Pen wanted = PenFor(attribute);
+  if (pen == wanted) return true;
+  return Blank(glyph) && !wanted.reverse && !pen.reverse && pen.background == wanted.background &&
+         pen.blink == wanted.blink;
+}
+
+bool FrameWriter::Changed(const Screen& screen, int column, int row) const {
+  const std::size_t index = static_cast<std::size_t>((row - 1) * kColumns + column - 1);
+  if (!shown_.known[index]) return true;
+  const std::uint8_t glyph = screen.Glyph(column, row);
+  const std::uint16_t cell = shown_.cells[index];
+  return (cell & 0xFF) != glyph ||
+         !Shows(PenFor(static_cast<std::uint8_t>(cell >> 8)), glyph, screen.Attribute(column, row));
+}
+
+bool FrameWriter::Erasable(const Pen& pen) const {
+  // Without bce a terminal erases to its own background, which only the monochrome pens use.
+  return !pen.blink && !pen.reverse &&
+         (profile_.backgroundColourErase || profile_.colours == TerminalProfile::Colours::None);
+}
+
+bool FrameWriter::ErasableBeyond(const Pen& pen, bool below) const {
+  if (columns_ == kColumns && (!below || rows_ <= kRows)) return true;
+  return Shows(pen, ' ', 0x07);
+}
+
+void FrameWriter::Record(const Screen& screen, int row, int first, int last) {
+  for (int column = first; column <= last; ++column) {
+    const std::size_t index = static_cast<std::size_t>((row - 1) * kColumns + column - 1);
+    shown_.cells[index] =
+        static_cast<std::uint16_t>(screen.Glyph(column, row) | screen.Attribute(column, row) << 8);
+    shown_.known[index] = true;
+  }
+}
+
 void FrameWriter::SetPen(std::string& out, const Pen& pen) {
   if (shown_.pen && *shown_.pen == pen) return;
   const bool reset = !shown_.pen || (shown_.pen->bold && !pen.bold) ||
@@ -132,13 +186,24 @@ void FrameWriter::SetPen(std::string& out, const Pen& pen) {
 }
 
 std::string FrameWriter::MoveBytes(int column, int row) const {
-  if (shown_.cursorColumn == column && shown_.cursorRow == row) return {};
+  return MoveBetween(shown_.cursorColumn, shown_.cursorRow, column, row);
+}
+
+std::string FrameWriter::MoveBetween(int fromColumn, int fromRow, int column, int row) const {
+  if (fromColumn == column && fromRow == row) return {};
   std::string best = CursorAddress(column, row);
-  if (shown_.cursorColumn != 0) {
+  if (fromRow != 0) {
     std::string vertical;
-    if (row < shown_.cursorRow) vertical = Csi(shown_.cursorRow - row, 'A');
-    if (row > shown_.cursorRow) vertical = Csi(row - shown_.cursorRow, 'B');
-    const std::string relative = vertical + Horizontal(shown_.cursorColumn, column);
+    if (row < fromRow) vertical = Csi(fromRow - row, 'A');
+    if (row > fromRow) {
+      vertical = Csi(row - fromRow, 'B');
+      const auto feeds = static_cast<std::size_t>(row - fromRow);
+      if (profile_.lineFeedDown && feeds < vertical.size()) vertical = std::string(feeds, '\n');
+    }
+    // Past the last column, a carriage return first: the column is not known.
+    const std::string relative =
+        fromColumn != 0 ? vertical + Horizontal(fromColumn, column)
+                        : "\r" + vertical + (column > 1 ? Csi(column - 1, 'C') : std::string());
     if (relative.size() < best.size()) best = relative;
   }
   return best;
@@ -155,7 +220,7 @@ void FrameWriter::PutCell(std::string& out, int column, int row, std::uint8_t gl
   const GlyphBytes& bytes = profile_.glyphs[glyph];
   const bool lastCell = column == columns_ && row == rows_;
   const bool guarded = lastCell && !profile_.bottomRightSafe;
-  SetPen(out, PenFor(attribute));
+  SetPen(out, PenShowing(glyph, attribute));
   if (bytes.lineDrawing != shown_.lineDrawing) {
     out += bytes.lineDrawing ? profile_.lineDrawingOn : profile_.lineDrawingOff;
     shown_.lineDrawing = bytes.lineDrawing;
@@ -163,9 +228,11 @@ void FrameWriter::PutCell(std::string& out, int column, int row, std::uint8_t gl
   if (guarded) out += profile_.autoWrapOff;
   out += bytes.bytes;
   if (guarded) out += profile_.autoWrapOn;
-  // In the last column the cursor waits for the next character: its place is not certain.
+  // In the last column the cursor waits for the next character: its column is not certain,
+  // nor its row where the terminal may already have wrapped.
   if (column == columns_) {
-    shown_.cursorColumn = shown_.cursorRow = 0;
+    shown_.cursorColumn = 0;
+    if (!profile_.bottomRightSafe) shown_.cursorRow = 0;
   } else {
     shown_.cursorColumn = column + 1;
   }
@@ -185,7 +252,7 @@ std::optional<std::string> FrameWriter::Rewrite(const Screen& screen, int row, i
   std::string out;
   for (int c = shown_.cursorColumn; c < column; ++c) {
     const GlyphBytes& bytes = profile_.glyphs[screen.Glyph(c, row)];
-    if (!(PenFor(screen.Attribute(c, row)) == *shown_.pen) ||
+    if (!Shows(*shown_.pen, screen.Glyph(c, row), screen.Attribute(c, row)) ||
         bytes.lineDrawing != shown_.lineDrawing)
       return std::nullopt;
     out += bytes.bytes;
@@ -194,24 +261,143 @@ std::optional<std::string> FrameWriter::Rewrite(const Screen& screen, int row, i
   return out;
 }
 
-void FrameWriter::Repaint(std::string& out) {
+void FrameWriter::Repaint(std::string& out, const Screen& screen) {
   shown_.pen.reset();
-  SetPen(out, PenFor(0x07));
+  // The clear leaves the most common blank in place where the terminal erases right; beyond a
+  // larger terminal's screen it then blackens with erases.
+  std::uint8_t clearAttribute = 0x07;
+  if (Erasable(PenFor(0x07))) {
+    std::array<int, 256> blanks{};
+    for (int row = 1; row <= VisibleRows(); ++row)
+      for (int column = 1; column <= kColumns; ++column)
+        if (Blank(screen.Glyph(column, row))) ++blanks[screen.Attribute(column, row) & 0x70];
+    for (int background = 0x10; background <= 0x70; background += 0x10)
+      if (blanks[static_cast<std::size_t>(background)] > blanks[clearAttribute & 0x70] &&
+          Erasable(PenFor(static_cast<std::uint8_t>(background | 0x07))))
+        clearAttribute = static_cast<std::uint8_t>(background | 0x07);
+    const bool beyond = columns_ > kColumns || rows_ > kRows;
+    if (beyond && (profile_.eraseLine.empty() || profile_.eraseBelow.empty()))
+      clearAttribute = 0x07;
+  }
+  SetPen(out, PenFor(clearAttribute));
   out += "\x1b[H\x1b[2J";
   shown_.cursorColumn = shown_.cursorRow = 1;
-  if (!profile_.backgroundColourErase && profile_.colours != TerminalProfile::Colours::None) {
-    // Without bce the cleared area has the terminal's own background: blacken what lies beyond.
-    for (int row = 1; row <= rows_; ++row) {
-      const int first = row <= kRows ? kColumns + 1 : 1;
-      if (first > columns_) continue;
-      MoveTo(out, first, row);
-      out += std::string(static_cast<std::size_t>(columns_ - first), ' ');
-      shown_.cursorColumn = columns_;
-      if (Writable(columns_, row)) PutCell(out, columns_, row, ' ', 0x07);
+  if (Erasable(PenFor(0x07))) {
+    if (clearAttribute != 0x07 && (columns_ > kColumns || rows_ > kRows)) {
+      SetPen(out, PenFor(0x07));
+      for (int row = 1; row <= VisibleRows() && columns_ > kColumns; ++row) {
+        MoveTo(out, kColumns + 1, row);
+        out += profile_.eraseLine;
+      }
+      if (rows_ > kRows) {
+        MoveTo(out, 1, kRows + 1);
+        out += profile_.eraseBelow;
+      }
+    }
+    shown_.cells.fill(static_cast<std::uint16_t>(' ' | clearAttribute << 8));
+    shown_.known.fill(true);
+  } else {
+    if (profile_.colours != TerminalProfile::Colours::None) {
+      // Without bce the cleared area has the terminal's own background: blacken what lies
+      // beyond.
+      for (int row = 1; row <= rows_; ++row) {
+        const int first = row <= kRows ? kColumns + 1 : 1;
+        if (first > columns_) continue;
+        MoveTo(out, first, row);
+        out += std::string(static_cast<std::size_t>(columns_ - first), ' ');
+        shown_.cursorColumn = columns_;
+        if (Writable(columns_, row)) PutCell(out, columns_, row, ' ', 0x07);
+      }
+    }
+    shown_.known.fill(false);
+  }
+  shown_.painted = true;
+}
+
+bool FrameWriter::EraseBelow(std::string& out, const Screen& screen, int column, int row) {
+  if (profile_.eraseBelow.empty() || !ErasableBeyond(*shown_.pen, true)) return false;
+  bool changed = false;
+  for (int r = row + 1; r <= VisibleRows(); ++r) {
+    for (int c = 1; c <= kColumns; ++c) {
+      if (!Blank(screen.Glyph(c, r)) || !Shows(*shown_.pen, ' ', screen.Attribute(c, r)))
+        return false;
+      changed = changed || Changed(screen, c, r);
     }
   }
-  shown_.known.fill(false);
-  shown_.painted = true;
+  if (!changed) return false;
+  out += profile_.eraseBelow;
+  Record(screen, row, column, kColumns);
+  for (int r = row + 1; r <= VisibleRows(); ++r) Record(screen, r, 1, kColumns);
+  return true;
+}
+
+int FrameWriter::WriteRun(std::string& out, const Screen& screen, int column, int row) {
+  const std::uint8_t glyph = screen.Glyph(column, row), attribute = screen.Attribute(column, row);
+  SetPen(out, PenShowing(glyph, attribute));
+  const Pen pen = *shown_.pen;
+  // The cells from here that look alike, and the last of them that changed.
+  int end = column, last = column;
+  while (end < kColumns && screen.Glyph(end + 1, row) == glyph &&
+         Shows(pen, glyph, screen.Attribute(end + 1, row))) {
+    ++end;
+    if (Changed(screen, end, row)) last = end;
+  }
+  // The bottom-right cell that may scroll the terminal is written on its own, if at all.
+  const bool guardedEnd = last == columns_ && row == rows_ && !profile_.bottomRightSafe;
+  const int writeLast = guardedEnd && last > column ? last - 1 : last;
+  const auto count = static_cast<std::size_t>(writeLast - column + 1);
+  const std::size_t glyphBytes = profile_.glyphs[glyph].bytes.size();
+  std::size_t written = count * glyphBytes;
+  // A repeat that ends one column before the last leaves libvterm 0.1 (and the terminals built
+  // on it) waiting to wrap, as if it had filled the last: that cell is written out.
+  const std::size_t writtenAfter = writeLast == columns_ - 1 && count > 1 ? 1 : 0;
+  const std::size_t repeats = count - 1 - writtenAfter;
+  const bool repeat =
+      profile_.repeat && repeats > 0 &&
+      glyphBytes * (1 + writtenAfter) + Csi(static_cast<int>(repeats), 'b').size() < written;
+  if (repeat)
+    written = glyphBytes * (1 + writtenAfter) + Csi(static_cast<int>(repeats), 'b').size();
+
+  if (Blank(glyph) && Erasable(pen)) {
+    if (end == kColumns && !profile_.eraseLine.empty() && ErasableBeyond(pen, false) &&
+        (profile_.eraseLine.size() < written || guardedEnd)) {
+      if (EraseBelow(out, screen, column, row)) return kColumns;
+      out += profile_.eraseLine;
+      Record(screen, row, column, kColumns);
+      return kColumns;
+    }
+    if (profile_.eraseCharacters) {
+      // The erase leaves the cursor here: what it costs to go on from here and from after.
+      const std::string erase = Csi(last - column + 1, 'X');
+      int next = last + 1;
+      while (next <= kColumns && !(Changed(screen, next, row) && Writable(next, row))) ++next;
+      std::size_t fromHere = erase.size(), fromAfter = written;
+      if (next <= kColumns) {
+        fromHere += MoveBetween(column, row, next, row).size();
+        fromAfter += MoveBetween(writeLast + 1, row, next, row).size();
+      }
+      if (fromHere < fromAfter || guardedEnd) {
+        out += erase;
+        Record(screen, row, column, last);
+        return last;
+      }
+    }
+  }
+  PutCell(out, column, row, glyph, attribute);
+  int c = column + 1;
+  if (repeat) {
+    out += Csi(static_cast<int>(repeats), 'b');
+    c += static_cast<int>(repeats);
+    if (c > columns_) {
+      shown_.cursorColumn = 0;
+      if (!profile_.bottomRightSafe) shown_.cursorRow = 0;
+    } else {
+      shown_.cursorColumn = c;
+    }
+  }
+  for (; c <= writeLast; ++c) PutCell(out, c, row, screen.Glyph(c, row), screen.Attribute(c, row));
+  Record(screen, row, column, writeLast);
+  return writeLast;
 }
 
 void FrameWriter::Notice(std::string& out) {
@@ -259,15 +445,11 @@ std::string FrameWriter::Frame(const Screen& screen) {
     return out;
   std::memcpy(shown_.screen.data(), screen.Cells(), shown_.screen.size());
   shown_.place = place;
-  if (!shown_.painted) Repaint(out);
+  const bool repaint = !shown_.painted;
+  if (repaint) Repaint(out, screen);
   for (int row = 1; row <= VisibleRows(); ++row) {
     for (int column = 1; column <= kColumns; ++column) {
-      const std::size_t index = static_cast<std::size_t>((row - 1) * kColumns + column - 1);
-      const std::uint8_t glyph = screen.Glyph(column, row),
-                         attribute = screen.Attribute(column, row);
-      const auto cell = static_cast<std::uint16_t>(glyph | attribute << 8);
-      if (shown_.known[index] && shown_.cells[index] == cell) continue;
-      if (!Writable(column, row)) continue;
+      if (!Changed(screen, column, row) || !Writable(column, row)) continue;
       if (shown_.cursorColumn != column || shown_.cursorRow != row) {
         const std::string move = MoveBytes(column, row);
         if (auto rewrite = Rewrite(screen, row, column, move.size())) {
@@ -278,12 +460,12 @@ std::string FrameWriter::Frame(const Screen& screen) {
         shown_.cursorColumn = column;
         shown_.cursorRow = row;
       }
-      PutCell(out, column, row, glyph, attribute);
-      shown_.cells[index] = cell;
-      shown_.known[index] = true;
+      column = WriteRun(out, screen, column, row);
     }
   }
   PlaceCursor(out, screen);
+  if (!profile_.syncBegin.empty() && (repaint || out.size() > kOneRead))
+    out = profile_.syncBegin + out + profile_.syncEnd;
   return out;
 }
 

@@ -27,14 +27,23 @@ struct TerminalProfile {
   bool bottomRightSafe = true;
   std::string autoWrapOff, autoWrapOn;  // rmam, smam: around that cell when it is not safe
   bool backgroundColourErase = true;    // bce: clearing fills with the current background
+  // Erasing and repeating, where the terminal's entry has them: el and ed as the entry gives
+  // them, ech and rep only in the ECMA-48 forms the writer writes (ESC [ n X, ESC [ n b).
+  std::string eraseLine, eraseBelow;
+  bool eraseCharacters = false;
+  bool repeat = false;
+  bool lineFeedDown = false;       // cud1 is a line feed, which keeps the column (ONLCR is off)
+  std::string syncBegin, syncEnd;  // Sync: the terminal shows what lies between at once
   std::string hideCursor = "\x1b[?25l";
   std::string showCursor = "\x1b[?25h";
   std::string underlineCursor;  // the cursor style for a visible cursor, if the terminal has one
 };
 
 // Writes frames: the bytes that bring the terminal from what it shows to a screen. Only the
-// cells that differ are written, in row order, with the shortest cursor move to each run of
-// changes and one SGR sequence (both colours) where the rendition changes. The 80 x 25 screen
+// cells that look different are written (a blank shows no text colour), in row order, with the
+// shortest cursor move to each run of changes and one SGR sequence where the rendition changes;
+// a run of one glyph is repeated and a run of blanks erased where the terminal can and that is
+// shorter. A large frame goes inside the terminal's synchronized-update strings. The 80 x 25 screen
 // sits at the terminal's top-left; a terminal of 24 rows shows rows 1 to 24, a smaller one a
 // notice asking for a larger terminal.
 class FrameWriter {
@@ -63,12 +72,28 @@ class FrameWriter {
   };
 
   Pen PenFor(std::uint8_t attribute) const;
+  // The pen that shows the cell as it should look, changing as little of the current one as
+  // that allows: a blank keeps the current text colour.
+  Pen PenShowing(std::uint8_t glyph, std::uint8_t attribute) const;
+  bool Blank(std::uint8_t glyph) const { return blank_[glyph]; }
+  // Whether a cell written with `pen` shows as the glyph in the attribute would.
+  bool Shows(const Pen& pen, std::uint8_t glyph, std::uint8_t attribute) const;
+  bool Changed(const Screen& screen, int column, int row) const;
+  // Whether erasing with the pen leaves blanks that look as written ones would, and also
+  // beyond the screen's last column (or row) on a larger terminal.
+  bool Erasable(const Pen& pen) const;
+  bool ErasableBeyond(const Pen& pen, bool below) const;
+  void Record(const Screen& screen, int row, int first, int last);
+  // Writes the run of changes that begins at the cursor; the last column it took care of.
+  int WriteRun(std::string& out, const Screen& screen, int column, int row);
+  bool EraseBelow(std::string& out, const Screen& screen, int column, int row);
   void SetPen(std::string& out, const Pen& pen);
   std::string MoveBytes(int column, int row) const;
+  std::string MoveBetween(int fromColumn, int fromRow, int column, int row) const;
   void MoveTo(std::string& out, int column, int row);
   bool Writable(int column, int row) const;
   void PutCell(std::string& out, int column, int row, std::uint8_t glyph, std::uint8_t attribute);
-  void Repaint(std::string& out);
+  void Repaint(std::string& out, const Screen& screen);
   void Notice(std::string& out);
   void PlaceCursor(std::string& out, const Screen& screen);
   // Bytes that rewrite the unchanged cells from the cursor up to (not including) column, when
@@ -93,10 +118,12 @@ class FrameWriter {
     std::optional<Pen> pen;
     bool lineDrawing = false;
     std::optional<bool> cursorVisible;
-    int cursorColumn = 0, cursorRow = 0;  // 0: unknown
+    // 0: unknown. A known row with an unknown column: past the row's last column.
+    int cursorColumn = 0, cursorRow = 0;
   };
 
   TerminalProfile profile_;
+  std::array<bool, 256> blank_{};  // glyphs written as a space
   int columns_, rows_;
   Shown shown_;
 };

@@ -59,6 +59,13 @@ TerminalProfile ReadProfile(const Terminfo& terminfo, int textMode, bool utf8) {
   profile.autoWrapOff = terminfo.String("rmam");
   profile.autoWrapOn = terminfo.String("smam");
   profile.backgroundColourErase = terminfo.Flag("bce");
+  profile.eraseLine = terminfo.String("el");
+  profile.eraseBelow = terminfo.String("ed");
+  profile.eraseCharacters = terminfo.WithParameter("ech", 12) == "\x1b[12X";
+  profile.repeat = terminfo.WithParameters("rep", 'x', 12) == "x\x1b[11b";
+  profile.lineFeedDown = terminfo.String("cud1") == "\n";
+  profile.syncBegin = terminfo.WithParameter("Sync", 1);
+  profile.syncEnd = terminfo.WithParameter("Sync", 2);
   profile.hideCursor = terminfo.String("civis");
   profile.showCursor = terminfo.String("cnorm");
   profile.underlineCursor = terminfo.WithParameter("Ss", 3);

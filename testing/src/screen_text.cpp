@@ -241,7 +241,7 @@ bool FromGolden(std::string_view text, std::uint8_t* cells) {
   return FromHexRows(lines, cells);
 }
 
-std::string DescribeDifference(std::string_view expected, std::string_view actual) {
+std::string DescribeDifference(std::string_view expected, std::string_view actual, Cells compare) {
   std::uint8_t want[console::kCellBytes]{}, got[console::kCellBytes]{};
   if (!FromGolden(expected, want)) return "the expected screen is not in the golden format";
   if (!FromGolden(actual, got)) return "the actual screen is not in the golden format";
@@ -251,7 +251,8 @@ std::string DescribeDifference(std::string_view expected, std::string_view actua
     int rowDifferences = 0;
     for (int column = 1; column <= kColumns; ++column) {
       const int at = console::Screen::Offset(column, row);
-      if (want[at] == got[at] && want[at + 1] == got[at + 1]) continue;
+      const int shown = compare == Cells::AsShown && want[at] == ' ' ? 0xF0 : 0xFF;
+      if (want[at] == got[at] && ((want[at + 1] ^ got[at + 1]) & shown) == 0) continue;
       if (++rowDifferences <= 6) {
         cellsOut << "  (" << column << "," << row << ") expected " << DescribeCell(want, at)
                  << ", got " << DescribeCell(got, at) << "\n";

@@ -71,7 +71,7 @@ TEST(UnknownSequences, ChangeNothingInAPopupNorTypeAKey) {
   for (const Case& c : cases) {
     terminal.Write(c.bytes);
     terminal.Settle();
-    EXPECT_EQ(DescribeDifference(popup, terminal.Golden()), "") << c.name;
+    EXPECT_EQ(DescribeDifference(popup, terminal.Golden(), Cells::AsShown), "") << c.name;
   }
 }
 
@@ -253,7 +253,7 @@ TEST(KeyBurst, EndsInOneFrame) {
     burst += application ? (i % 2 == 0 ? "\x1bOB" : "\x1bOA") : (i % 2 == 0 ? "\x1b[B" : "\x1b[A");
   terminal.Write(burst);
   terminal.Settle();
-  EXPECT_EQ(DescribeDifference(afterOneDown, terminal.Golden()), "");
+  EXPECT_EQ(DescribeDifference(afterOneDown, terminal.Golden(), Cells::AsShown), "");
   EXPECT_LE(terminal.StepBytes(), 3 * oneMove);
 }
 

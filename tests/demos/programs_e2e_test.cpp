@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -57,6 +58,100 @@ INSTANTIATE_TEST_SUITE_P(All, ProgramsInATerminal,
                                            Program{"menuskel", MENUSKEL_PATH}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// From a fresh start, keys and the golden screen each leads to (none: the screen settles).
+struct GoldenStep {
+  const char* keys;
+  const char* golden;
+};
+struct GoldenWalk {
+  const char* path;
+  std::vector<GoldenStep> steps;
+};
+
+class EveryGoldenOnATerminalType : public ::testing::TestWithParam<const char*> {};
+
+// The entries differ in colours, erasing (bce, ech), repeating (rep) and line feeds: the frames
+// differ, the screens must not.
+TEST_P(EveryGoldenOnATerminalType, ShowsEachGoldenScreenCellForCell) {
+  const std::vector<GoldenWalk> walks = {
+      {MENUDEMO_PATH, {{"", "menudemo_start"}, {"d", "menudemo_disk_open"}}},
+      {MENUDEMO_PATH,
+       {{"e1", "menudemo_popup_edit_1"},
+        {"1", "menudemo_result_edit_1"},
+        {"\r", "menudemo_after_edit_1"}}},
+      {MENUDEMO_PATH, {{"e2", "menudemo_popup_edit_2"}}},
+      {MENUDEMO_PATH, {{"dd", nullptr}, {"\r", "menudemo_directory"}}},
+      {MENUDEMO2_PATH, {{"", "menudemo2_start"}, {"d", "menudemo2_disk_open"}}},
+      {MENUDEMO2_PATH,
+       {{"da", "menudemo2_popup_disk_1"},
+        {"3", "menudemo2_result_disk_1"},
+        {"\r", "menudemo2_after_disk_1"}}},
+      {MENUSKEL_PATH, {{"", "menuskel_start"}, {"d", "menuskel_disk_open"}}},
+      {MENUSKEL_PATH, {{"e2", "menuskel_popup_edit_2"}}},
+      {MENUSKEL_PATH,
+       {{"e12", "menuskel_first_screen"},
+        {"\r", "menuskel_second_screen"},
+        {"\r", "menuskel_first_screen"},
+        {"\r", "menuskel_start"}}},
+  };
+  ScopedDirectory directory("programs_e2e_terminal_types", kListedEntries);
+  for (const GoldenWalk& walk : walks) {
+    TerminalOptions options;
+    options.workingDirectory = directory.Path().string();
+    options.environment = {{"TERM", GetParam()}};
+    PtyTerminal terminal(walk.path, options);
+    for (const GoldenStep& step : walk.steps) {
+      terminal.Type(step.keys);
+      if (step.golden == nullptr) {
+        terminal.Settle();
+        continue;
+      }
+      EXPECT_EQ(AwaitGolden(terminal, step.golden), "") << step.golden;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, EveryGoldenOnATerminalType,
+                         ::testing::Values("xterm-256color", "xterm-16color", "xterm",
+                                           "tmux-256color", "screen-256color"),
+                         [](const auto& test) {
+                           std::string name = test.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+// The synchronized-update strings come from the entry: kitty's (in ncurses-term) has them,
+// xterm's none.
+TEST(MenudemoInATerminal, TheFirstFrameGoesInsideTheEntrysSyncStrings) {
+  const struct {
+    const char* term;
+    const char* begin;
+    const char* end;
+  } cases[] = {{"xterm-kitty", "\x1bP=1s\x1b\\", "\x1bP=2s\x1b\\"},
+               {"xterm-256color", nullptr, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    TerminalOptions options;
+    options.environment = {{"TERM", c.term}};
+    PtyTerminal terminal(MENUDEMO_PATH, options);
+    ASSERT_EQ(AwaitGolden(terminal, "menudemo_start"), "");
+    const std::string& output = terminal.Output();
+    if (c.begin == nullptr) {
+      EXPECT_EQ(output.find("\x1bP="), std::string::npos);
+      EXPECT_EQ(output.find("\x1b[?2026"), std::string::npos);
+      continue;
+    }
+    const std::size_t begin = output.find(c.begin), end = output.find(c.end);
+    ASSERT_NE(begin, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    // The whole frame lies between: its clear and its last title (after its coloured first letter).
+    EXPECT_LT(output.find("\x1b[2J", begin), end);
+    EXPECT_LT(begin, output.find("ortfolio"));
+    EXPECT_GT(end, output.find("ortfolio"));
+    EXPECT_EQ(output.find(c.begin, begin + 1), std::string::npos);
+  }
+}
+
 TEST(MenudemoInATerminal, AKeyboardChoiceShowsThePopupAndTheResultWindow) {
   PtyTerminal terminal(MENUDEMO_PATH);
   ASSERT_EQ(AwaitGolden(terminal, "menudemo_start"), "");
@@ -107,7 +202,8 @@ TEST(MenudemoInATerminal, AMouseChoiceByPressAndDragAndAPressOnTheDeskDoesNothin
   terminal.MousePress(20, 2);
   terminal.MouseRelease(20, 2);
   terminal.Settle();
-  EXPECT_EQ(DescribeDifference(ReadGolden("menudemo_start"), terminal.Golden()), "");
+  EXPECT_EQ(DescribeDifference(ReadGolden("menudemo_start"), terminal.Golden(), Cells::AsShown),
+            "");
 
   ChoosePlotASingleFileThenEntry3(terminal);
   ExpectResultLines(terminal, 3, 1, 3);
@@ -323,7 +419,9 @@ TEST(Menudemo2InATerminal, AKeyboardChoiceAndAMouseChoice) {
   terminal.MousePress(40, 20);
   terminal.MouseRelease(40, 20);
   terminal.Settle();
-  EXPECT_EQ(DescribeDifference(ReadGolden("menudemo2_after_disk_1"), terminal.Golden()), "");
+  EXPECT_EQ(
+      DescribeDifference(ReadGolden("menudemo2_after_disk_1"), terminal.Golden(), Cells::AsShown),
+      "");
 
   ChoosePlotASingleFileThenEntry3(terminal);
   ExpectResultLines(terminal, 3, 1, 3);
@@ -347,7 +445,8 @@ TEST(MenuskelInATerminal, TheSaveAndRestoreDemonstrationByKeyboard) {
   terminal.MousePress(26, 2);
   terminal.MouseRelease(26, 2);
   terminal.Settle();
-  EXPECT_EQ(DescribeDifference(ReadGolden("menuskel_start"), terminal.Golden()), "");
+  EXPECT_EQ(DescribeDifference(ReadGolden("menuskel_start"), terminal.Golden(), Cells::AsShown),
+            "");
   ExpectQuitGivesTheTerminalBack(terminal);
 }
 

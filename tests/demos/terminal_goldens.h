@@ -22,9 +22,10 @@ inline std::string ReadGolden(const std::string& name) {
 inline std::string AwaitGolden(e2e::PtyTerminal& terminal, const std::string& name) {
   const std::string expected = ReadGolden(name);
   if (expected.empty()) return "no golden screen " + name;
-  terminal.WaitUntil([&] { return DescribeDifference(expected, terminal.Golden()).empty(); },
-                     e2e::Milliseconds(5000));
-  return DescribeDifference(expected, terminal.Golden());
+  terminal.WaitUntil(
+      [&] { return DescribeDifference(expected, terminal.Golden(), Cells::AsShown).empty(); },
+      e2e::Milliseconds(5000));
+  return DescribeDifference(expected, terminal.Golden(), Cells::AsShown);
 }
 
 }  // namespace pulldown::testing

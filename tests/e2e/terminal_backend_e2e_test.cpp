@@ -99,12 +99,13 @@ TEST(TerminalBackendTest, TheSamplerLooksOnTheTerminalAsItDoesHeadless) {
             pulldown::testing::RunOutcome::Kind::WaitingForInput);
 
   const std::string difference = pulldown::testing::DescribeDifference(
-      pulldown::testing::ToGolden(session.Screen()), sampler.terminal.Golden());
+      pulldown::testing::ToGolden(session.Screen()), sampler.terminal.Golden(),
+      pulldown::testing::Cells::AsShown);
   EXPECT_TRUE(difference.empty()) << difference;
   // The cells that matter most: a frame corner in the last cell, a bright colour, blinking.
   EXPECT_EQ(sampler.terminal.Glyph(80, 25), 217);
   EXPECT_EQ(sampler.terminal.Attribute(80, 25), 0x1E);
-  EXPECT_EQ(sampler.terminal.Attribute(1, 1), 0x1F);
+  EXPECT_EQ(sampler.terminal.Attribute(2, 1), 0x1F);
   EXPECT_EQ(sampler.terminal.Attribute(3, 21), 0xF0);
   const CursorState cursor = sampler.terminal.Cursor();
   EXPECT_TRUE(cursor.visible);
@@ -135,8 +136,9 @@ TEST(TerminalBackendTest, AfterKeysAndAClickTheTerminalStillShowsTheHeadlessScre
       .MouseAt(10, 5, 1)
       .MouseAt(10, 5, 0);
   session.Run(console_sampler::Run);
-  const std::string difference = pulldown::testing::DescribeDifference(
-      pulldown::testing::ToGolden(session.Screen()), terminal.Golden());
+  const std::string difference =
+      pulldown::testing::DescribeDifference(pulldown::testing::ToGolden(session.Screen()),
+                                            terminal.Golden(), pulldown::testing::Cells::AsShown);
   EXPECT_TRUE(difference.empty()) << difference;
 }
 
@@ -553,8 +555,9 @@ TEST(TerminalBackendTest, ATerminalWithoutColoursGivesTextModeSeven) {
 TEST(TerminalBackendTest, AnEightColourTerminalShowsBrightTextAsBold) {
   Sampler sampler(WithEnvironment("TERM", "xterm"));
   ASSERT_TRUE(sampler.ready);
-  EXPECT_NE(sampler.terminal.Output().find("\x1b[1;44m"), std::string::npos);  // white: bold grey
-  EXPECT_EQ(sampler.terminal.Attribute(1, 1), 0x1F);
+  // The title, white on blue, after a blank in blue: white is bold grey.
+  EXPECT_NE(sampler.terminal.Output().find("\x1b[44m \x1b[1mConsole"), std::string::npos);
+  EXPECT_EQ(sampler.terminal.Attribute(2, 1), 0x1F);
 }
 
 // How far a shown colour lies from the PC's, in the channel that differs most.

@@ -86,10 +86,143 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"FarBackOnTheNextRow", {{60, 5, 'X', 0x07}, {2, 6, 'Y', 0x07}}, "\x1b[5;60HX\x1b[6;2HY\x1b[H"},
         ChangeCase{"ColourChangeNamesBothColours", {{10, 5, 'X', 0x1F}}, "\x1b[5;10H\x1b[97;44mX\x1b[H"},
         ChangeCase{"GapInAnotherColourIsNotRewritten", {{10, 5, 'X', 0x1F}, {12, 5, 'Y', 0x1F}}, "\x1b[5;10H\x1b[97;44mX\x1b[CY\x1b[H"},
-        ChangeCase{"OnlyTheColourChanges", {{10, 5, ' ', 0x40}}, "\x1b[5;10H\x1b[30;41m \x1b[H"},
+        ChangeCase{"OnlyTheBackgroundChanges", {{10, 5, ' ', 0x40}}, "\x1b[5;10H\x1b[41m \x1b[H"},
+        ChangeCase{"ABlankShowsNoTextColour", {{10, 5, ' ', 0x0E}}, ""},
         ChangeCase{"BlinkIsTheTerminalsBlink", {{10, 5, 'B', 0x8E}}, "\x1b[5;10H\x1b[5;93mB\x1b[H"}),
     [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
+
+// What an xterm-256color entry offers: bce, el, ed, ech, rep, and a line feed as cud1.
+TerminalProfile Xterm() {
+  TerminalProfile profile;
+  profile.eraseLine = "\x1b[K";
+  profile.eraseBelow = "\x1b[J";
+  profile.eraseCharacters = true;
+  profile.repeat = true;
+  profile.lineFeedDown = true;
+  return profile;
+}
+
+TerminalProfile WithoutBce(TerminalProfile profile, TerminalProfile::Colours colours) {
+  profile.backgroundColourErase = false;
+  profile.colours = colours;
+  return profile;
+}
+
+TerminalProfile BottomRightUnsafe(TerminalProfile profile) {
+  profile.bottomRightSafe = false;
+  profile.autoWrapOff = "\x1b[?7l";
+  profile.autoWrapOn = "\x1b[?7h";
+  return profile;
+}
+
+struct Run {
+  int column, row, count;
+  std::uint8_t glyph, attribute;
+};
+
+void Fill(Screen& screen, const std::vector<Run>& runs) {
+  for (const Run& run : runs)
+    for (int i = 0; i < run.count; ++i)
+      Put(screen, run.column + i, run.row, run.glyph, run.attribute);
+}
+
+struct CapabilityCase {
+  const char* name;
+  TerminalProfile profile;
+  std::vector<Run> before, after;  // the screen shown, then the one to show
+  std::string bytes;
+};
+
+class FrameWriterCapabilityTest : public ::testing::TestWithParam<CapabilityCase> {};
+
+TEST_P(FrameWriterCapabilityTest, UsesWhatTheTerminalOffersWhereItIsShorter) {
+  Painted painted(GetParam().profile);
+  Fill(painted.screen, GetParam().before);
+  painted.writer.Frame(painted.screen);
+  Fill(painted.screen, GetParam().after);
+  EXPECT_EQ(painted.writer.Frame(painted.screen), GetParam().bytes);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Capabilities, FrameWriterCapabilityTest,
+    ::testing::Values(
+        CapabilityCase{"ErasedToTheLinesEndWithBce", Xterm(),
+                       {{10, 5, 71, 'x', 0x07}}, {{10, 5, 71, ' ', 0x1F}},
+                       "\x1b[5;10H\x1b[44m\x1b[K\x1b[H"},
+        // Without bce the erased cells would take the terminal's own background, not blue.
+        CapabilityCase{"WithoutBceANonDefaultBackgroundIsWritten",
+                       WithoutBce(Xterm(), TerminalProfile::Colours::Sixteen),
+                       {{10, 5, 71, 'x', 0x07}}, {{10, 5, 71, ' ', 0x1F}},
+                       "\x1b[5;10H\x1b[44m \x1b[70b\x1b[H"},
+        CapabilityCase{"WithoutBceTheDefaultBackgroundIsErased",
+                       WithoutBce(Xterm(), TerminalProfile::Colours::None),
+                       {{10, 5, 71, 'x', 0x07}}, {{10, 5, 71, ' ', 0x07}},
+                       "\x1b[5;10H\x1b[K\x1b[H"},
+        CapabilityCase{"ErasedByCountInsideALine", Xterm(),
+                       {{10, 5, 21, 'x', 0x07}, {40, 5, 1, 'z', 0x07}}, {{10, 5, 21, ' ', 0x07}},
+                       "\x1b[5;10H\x1b[21X\x1b[H"},
+        // Erasing would leave the cursor 21 cells back: the repeat goes on to the next change.
+        CapabilityCase{"RepeatedWhereTheNextChangeFollows", Xterm(),
+                       {{10, 5, 21, 'x', 0x07}}, {{10, 5, 21, ' ', 0x07}, {31, 5, 1, 'y', 0x07}},
+                       "\x1b[5;10H \x1b[20by\x1b[H"},
+        CapabilityCase{"ErasedToTheScreensEnd", Xterm(),
+                       {{1, 20, 80, 'x', 0x07}, {1, 25, 80, 'x', 0x07}},
+                       {{1, 20, 80, ' ', 0x07}, {1, 25, 80, ' ', 0x07}},
+                       "\x1b[20H\x1b[J\x1b[H"},
+        // Each run repeats its first glyph; the line feeds reach row 3 from the top-left.
+        CapabilityCase{"RepeatedAcrossAColourChange", Xterm(), {},
+                       {{1, 3, 40, 196, 0x1E}, {41, 3, 40, 196, 0x1F}},
+                       "\n\n\x1b[93;44m\u2500\x1b[39b\x1b[97m\u2500\x1b[39b\x1b[H"},
+        // Past the last column only the row is certain: a carriage return and a line feed.
+        CapabilityCase{"RepeatedToTheScreensEdge", Xterm(), {},
+                       {{61, 24, 20, 'x', 0x07}, {1, 25, 1, 'y', 0x07}},
+                       "\x1b[24;61Hx\x1b[19b\r\ny\x1b[H"},
+        // A repeat never ends next to the last column, where libvterm would wait to wrap.
+        CapabilityCase{"RepeatedUpToABottomRightCellThatWouldScroll", BottomRightUnsafe(Xterm()), {},
+                       {{61, 25, 20, 'x', 0x07}},
+                       "\x1b[25;61Hx\x1b[17bx\x1b[?7lx\x1b[?7h\x1b[H"},
+        CapabilityCase{"ShortRunsAreWrittenOut", Xterm(), {},
+                       {{10, 5, 4, 'x', 0x07}, {10, 6, 2, 196, 0x07}, {10, 7, 3, 196, 0x07}},
+                       "\x1b[5;10Hxxxx\n\x1b[4D\u2500\u2500\n\b\b\u2500\x1b[2b\x1b[H"},
+        CapabilityCase{"ALineFeedMovesDownARow", Xterm(), {},
+                       {{10, 5, 1, 'X', 0x07}, {10, 6, 1, 'Y', 0x07}},
+                       "\x1b[5;10HX\n\bY\x1b[H"}),
+    [](const auto& test) { return std::string(test.param.name); });
+// clang-format on
+
+TEST(FrameWriterTest, TheFirstFrameClearsInTheCommonestBackground) {
+  Screen screen = HiddenCursorScreen();
+  Fill(screen, {{1, 1, 80, 'x', 0x70}});
+  for (int row = 2; row <= 25; ++row) Fill(screen, {{1, row, 80, ' ', 0x10}});
+  FrameWriter writer(Xterm());
+  EXPECT_EQ(writer.Frame(screen), "\x1b[0;37;44m\x1b[H\x1b[2J\x1b[30;47mx\x1b[79b\r\x1b[?25l");
+  EXPECT_EQ(writer.Frame(screen), "");
+  // A larger terminal is black beyond the screen.
+  FrameWriter larger(Xterm(), 82, 27);
+  std::string beyond = "\x1b[40m\x1b[80C\x1b[K";
+  for (int row = 2; row <= 25; ++row) beyond += "\n\x1b[K";
+  beyond += "\n\r\x1b[J";
+  EXPECT_EQ(larger.Frame(screen),
+            "\x1b[0;37;44m\x1b[H\x1b[2J" + beyond + "\x1b[H\x1b[30;47mx\x1b[79b\r\x1b[?25l");
+}
+
+TEST(FrameWriterTest, ALargeFrameGoesInsideTheSynchronizedUpdateStrings) {
+  TerminalProfile profile = Xterm();
+  profile.syncBegin = "\x1b[?2026h";
+  profile.syncEnd = "\x1b[?2026l";
+  Screen screen = HiddenCursorScreen();
+  FrameWriter writer(profile);
+  const std::string first = writer.Frame(screen);
+  EXPECT_TRUE(first.starts_with(profile.syncBegin) && first.ends_with(profile.syncEnd)) << first;
+  Put(screen, 10, 5, 'X');
+  EXPECT_EQ(writer.Frame(screen), "\x1b[5;10HX\x1b[H");
+  for (int code = 0; code < 1200; ++code)
+    Put(screen, code % 80 + 1, code / 80 + 2, static_cast<std::uint8_t>('a' + code % 26));
+  const std::string large = writer.Frame(screen);
+  EXPECT_TRUE(large.starts_with(profile.syncBegin) && large.ends_with(profile.syncEnd));
+}
 
 TEST(FrameWriterTest, AttributesOffResetTheRenditionInTheSameSequence) {
   Painted painted;

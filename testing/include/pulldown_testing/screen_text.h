@@ -27,8 +27,11 @@ std::string ToGolden(const std::uint8_t* cells);
 // Fills a cell buffer from the golden format; false when the text is not in that format.
 bool FromGolden(std::string_view text, std::uint8_t* cells);
 
+// How cells are compared: exactly, or as a terminal shows them, where a blank has no text colour.
+enum class Cells { Exactly, AsShown };
 // Empty when the two golden texts are equal, else a readable account of the cells that differ.
-std::string DescribeDifference(std::string_view expected, std::string_view actual);
+std::string DescribeDifference(std::string_view expected, std::string_view actual,
+                               Cells compare = Cells::Exactly);
 
 // Compares the screen with the golden file at path. With PULLDOWN_UPDATE_GOLDEN=1 in the
 // environment the file is written instead. Empty on a match, else the difference.
