@@ -1,6 +1,7 @@
 #include "change_limit.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "pc_palette.h"
@@ -86,13 +87,17 @@ std::size_t ColourBytes(const std::optional<Pen>& pen, const Pen& wanted, bool b
   return 3 + parameters + (count - 1);
 }
 
-// The shortest move from one cell to another (from a place not known when column is 0).
-std::size_t Move(int column, int row, int c, int r) {
+// The shortest move from one cell to another: from a place not known when row is 0, from the
+// end of a row (a carriage return first) when only column is 0.
+std::size_t Move(const Capabilities& can, int column, int row, int c, int r) {
   if (column == c && row == r) return 0;
   std::size_t move = Address(c, r);
-  if (column != 0) {
-    const std::size_t vertical = r == row ? 0 : CountedSequence(std::abs(r - row));  // CUU, CUD
-    move = std::min(move, vertical + Horizontal(column, c));
+  if (row != 0) {
+    std::size_t vertical = r == row ? 0 : CountedSequence(std::abs(r - row));  // CUU, CUD
+    if (can.lineFeed && r > row) vertical = std::min(vertical, static_cast<std::size_t>(r - row));
+    const std::size_t horizontal =
+        column != 0 ? Horizontal(column, c) : 1 + (c > 1 ? CountedSequence(c - 1) : 0);
+    move = std::min(move, vertical + horizontal);
   }
   return move;
 }
@@ -122,31 +127,35 @@ ShownScreen Snapshot(const e2e::PtyTerminal& terminal) {
   return shown;
 }
 
-std::size_t ChangeLimit(const ShownScreen& before, const ShownScreen& after, Erasing erasing,
-                        ColourEncoding encoding) {
+std::size_t ChangeLimit(const ShownScreen& before, const ShownScreen& after,
+                        const Capabilities& can, ColourEncoding encoding) {
   std::size_t bytes = 0;
   std::optional<Pen> pen;
   int column = before.cursorColumn, row = before.cursorRow;
   const auto at = [&](int c, int r) -> const ShownCell& {
     return after.cells[static_cast<std::size_t>((r - 1) * kColumns + c - 1)];
   };
+  const auto changed = [&](int c, int r) {
+    return LooksDifferent(before.cells[static_cast<std::size_t>((r - 1) * kColumns + c - 1)],
+                          at(c, r));
+  };
+  // Past the last column the cursor's place is not known, or (xenl) only its row.
+  const auto advance = [&](int c, int r) {
+    column = c == kColumns ? 0 : c + 1;
+    row = c == kColumns && !can.wrapPending ? 0 : r;
+  };
+  const bool erasing = can.backgroundColourErase;
   for (int r = 1; r <= kRows; ++r) {
     for (int c = 1; c <= kColumns; ++c) {
       const ShownCell& cell = at(c, r);
-      if (!LooksDifferent(before.cells[static_cast<std::size_t>((r - 1) * kColumns + c - 1)], cell))
-        continue;
+      if (!changed(c, r)) continue;
       if (column != c || row != r) {
-        std::size_t move = Address(c, r);
-        if (column != 0) {
-          const std::size_t vertical =
-              r == row ? 0 : CountedSequence(std::abs(r - row));  // CUU, CUD
-          move = std::min(move, vertical + Horizontal(column, c));
-          if (r == row && c > column) {
-            std::size_t rewrite = 0;
-            for (int g = column; g < c && rewrite < move; ++g)
-              rewrite = Fits(pen, at(g, r)) ? rewrite + at(g, r).glyph.size() : move;
-            move = std::min(move, rewrite);
-          }
+        std::size_t move = Move(can, column, row, c, r);
+        if (column != 0 && r == row && c > column) {
+          std::size_t rewrite = 0;
+          for (int g = column; g < c && rewrite < move; ++g)
+            rewrite = Fits(pen, at(g, r)) ? rewrite + at(g, r).glyph.size() : move;
+          move = std::min(move, rewrite);
         }
         bytes += move;
       }
@@ -160,32 +169,79 @@ std::size_t ChangeLimit(const ShownScreen& before, const ShownScreen& after, Era
           pen = wanted;
         }
       }
-      // A stretch of blanks in the pen's background can be erased instead of written: to the
-      // line's end (EL), or a count of cells (ECH), which leaves the cursor where it is.
-      if (erasing == Erasing::Allowed && Blank(cell.glyph)) {
+      // A stretch of blanks in the pen's background can be erased instead of written: all the
+      // rest of the screen (ED), to the line's end (EL), or a count of cells (ECH), which leaves
+      // the cursor where it is.
+      if (erasing && Blank(cell.glyph)) {
         int end = c;
         while (end < kColumns && Blank(at(end + 1, r).glyph) && Fits(pen, at(end + 1, r))) ++end;
-        const auto count = static_cast<std::size_t>(end - c + 1);
-        if (end == kColumns && count > 3) {
+        bool restBlank = end == kColumns;
+        for (int below = r + 1; restBlank && below <= kRows; ++below)
+          for (int g = 1; restBlank && g <= kColumns; ++g)
+            restBlank = Blank(at(g, below).glyph) && Fits(pen, at(g, below));
+        if (can.eraseBelow && restBlank) {
           bytes += 3;
-          column = row = 0;
+          column = c;
+          row = r;
+          r = kRows;
           break;
         }
-        if (2 * CountedSequence(end - c + 1) < count) {
+        const auto count = static_cast<std::size_t>(end - c + 1);
+        if (can.eraseLine && end == kColumns && count > 3) {
+          bytes += 3;
+          column = c;
+          row = r;
+          break;
+        }
+        if (can.eraseCharacters && 2 * CountedSequence(end - c + 1) < count) {
           bytes += 2 * CountedSequence(end - c + 1);  // the erase and the move past it
           c = end;
-          column = c == kColumns ? 0 : c + 1;
-          row = c == kColumns ? 0 : r;
+          advance(c, r);
+          continue;
+        }
+      }
+      // A run of one glyph in one colour: the glyph and a repeat count (REP).
+      if (can.repeat) {
+        int end = c, last = c;
+        while (end < kColumns && at(end + 1, r).glyph == cell.glyph && Fits(pen, at(end + 1, r)))
+          if (changed(++end, r)) last = end;
+        const auto count = static_cast<std::size_t>(last - c + 1);
+        const std::size_t repeated = cell.glyph.size() + CountedSequence(last - c);
+        if (count > 1 && repeated < count * cell.glyph.size()) {
+          bytes += repeated;
+          c = last;
+          advance(c, r);
           continue;
         }
       }
       bytes += cell.glyph.size();
-      column = c == kColumns ? 0 : c + 1;  // past the last column the position is not certain
-      row = c == kColumns ? 0 : r;
+      advance(c, r);
     }
   }
-  if (after.cursorColumn != 0) bytes += Move(column, row, after.cursorColumn, after.cursorRow);
+  if (after.cursorColumn != 0) bytes += Move(can, column, row, after.cursorColumn, after.cursorRow);
   return bytes;
+}
+
+Capabilities CapabilitiesOf(const std::string& term) {
+  Capabilities can;
+  const std::string command = "infocmp -1 '" + term + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return can;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    std::string entry(line);
+    entry.erase(0, entry.find_first_not_of(" \t"));
+    const auto is = [&](const char* text) { return entry.starts_with(text); };
+    can.backgroundColourErase = can.backgroundColourErase || is("bce,");
+    can.eraseLine = can.eraseLine || is("el=\\E[K,");
+    can.eraseBelow = can.eraseBelow || is("ed=\\E[J,");
+    can.eraseCharacters = can.eraseCharacters || is("ech=\\E[%p1%dX,");
+    can.repeat = can.repeat || is("rep=%p1%c\\E[%p2%{1}%-%db,");
+    can.lineFeed = can.lineFeed || is("cud1=\\n,");
+    can.wrapPending = can.wrapPending || is("xenl,");
+  }
+  pclose(pipe);
+  return can;
 }
 
 }  // namespace pulldown::bench

@@ -54,14 +54,61 @@ TEST(ChangeLimit, CountsMovesColoursAndGlyphs) {
     EXPECT_EQ(ChangeLimit(Blank(), With(Blank(), c.after)), c.limit) << c.what;
 }
 
-TEST(ChangeLimit, ErasingBlanksWhenAllowed) {
-  ShownScreen text = Blank();
-  for (int column = 1; column <= 80; ++column) text = With(text, {{column, 3, "x", 0x07}});
-  ShownScreen cleared = Blank();
-  for (int column = 1; column <= 80; ++column) cleared = With(cleared, {{column, 3, " ", 0x10}});
-  // ESC[3H ESC[37;44m, then 80 blanks or ESC[K
+// What the xterm-256color and tmux-256color entries offer.
+constexpr Capabilities kXterm{true, true, true, true, true, true, true};
+constexpr Capabilities kTmux{false, true, true, false, false, true, true};
+
+ShownScreen Row(ShownScreen screen, int row, int first, int last, const char* glyph,
+                std::uint8_t attribute) {
+  for (int column = first; column <= last; ++column)
+    screen = With(screen, {{column, row, glyph, attribute}});
+  return screen;
+}
+
+TEST(ChangeLimit, ErasingBlanksWithBce) {
+  const ShownScreen text = Row(Blank(), 3, 1, 80, "x", 0x07);
+  const ShownScreen cleared = Row(Blank(), 3, 1, 80, " ", 0x10);
+  // ESC[3H ESC[37;44m, then 80 blanks, or ESC[K (ESC[J: every row below is blank too)
   EXPECT_EQ(ChangeLimit(text, cleared), 4 + 8 + 80u);
-  EXPECT_EQ(ChangeLimit(text, cleared, Erasing::Allowed), 4 + 8 + 3u);
+  EXPECT_EQ(ChangeLimit(text, cleared, {true, true, false, true}), 4 + 8 + 3u);
+  EXPECT_EQ(ChangeLimit(text, cleared, kXterm), 4 + 8 + 3u);
+  // Without bce, blanks are written: one and a repeat count, where the terminal repeats.
+  EXPECT_EQ(ChangeLimit(text, cleared, kTmux), 4 + 8 + 80u);
+  EXPECT_EQ(ChangeLimit(text, cleared, {false, true, true, true, true}), 4 + 8 + 1 + 5u);
+}
+
+TEST(ChangeLimit, CountsWhatTheTerminalOffers) {
+  struct Offered {
+    const char* what;
+    ShownScreen before, after;
+    std::size_t xterm, tmux;
+  };
+  ShownScreen lowerRows = Blank();
+  for (int row = 20; row <= 25; ++row) lowerRows = Row(lowerRows, row, 1, 80, "x", 0x07);
+  const Offered cases[] = {
+      // ESC[3H ESC[37;40m, then 40 glyphs or one and ESC[39b
+      {"a run of one glyph", Blank(), Row(Blank(), 3, 1, 40, "─", 0x07), 4 + 8 + 3 + 5,
+       4 + 8 + 40 * 3},
+      // ESC[3;5H ESC[37;40m a, then a line feed (or ESC[B) and a backspace
+      {"a move down", Blank(), With(Blank(), {{5, 3, "a", 0x07}, {5, 4, "b", 0x07}}),
+       6 + 8 + 1 + 2 + 1, 6 + 8 + 1 + 2 + 1},
+      // ESC[20H ESC[37;40m ESC[J; without bce each row is written, CR LF between
+      {"the rest of the screen blank", lowerRows, Blank(), 5 + 8 + 3, 5 + 8 + 6 * 80 + 5 * 2},
+  };
+  for (const Offered& c : cases) {
+    EXPECT_EQ(ChangeLimit(c.before, c.after, kXterm), c.xterm) << c.what;
+    EXPECT_EQ(ChangeLimit(c.before, c.after, kTmux), c.tmux) << c.what;
+  }
+}
+
+TEST(ChangeLimit, ReadsTheCapabilitiesFromTheEntry) {
+  const Capabilities xterm = CapabilitiesOf("xterm-256color"),
+                     tmux = CapabilitiesOf("tmux-256color");
+  EXPECT_TRUE(xterm.backgroundColourErase && xterm.eraseLine && xterm.eraseBelow &&
+              xterm.eraseCharacters && xterm.repeat && xterm.lineFeed && xterm.wrapPending);
+  EXPECT_FALSE(tmux.backgroundColourErase || tmux.eraseCharacters || tmux.repeat);
+  EXPECT_TRUE(tmux.eraseLine && tmux.lineFeed);
+  EXPECT_FALSE(CapabilitiesOf("no-such-terminal").eraseLine);
 }
 
 TEST(ChangeLimit, StartsFromTheCursorShownBefore) {
@@ -86,9 +133,8 @@ TEST(ChangeLimit, ColoursCostTheirParametersInTheProgramsEncoding) {
   const ShownScreen after = With(Blank(), {{10, 5, "x", 0x1E}});
   // ESC[5;10H, then ESC[93;44m, ESC[38;5;227;48;5;19m, ESC[38;2;255;255;85;48;2;0;0;170m, x
   EXPECT_EQ(ChangeLimit(Blank(), after), 7 + 8 + 1u);
-  EXPECT_EQ(ChangeLimit(Blank(), after, Erasing::NotCounted, ColourEncoding::Indexed256),
-            7 + 19 + 1u);
-  EXPECT_EQ(ChangeLimit(Blank(), after, Erasing::NotCounted, ColourEncoding::Direct), 7 + 31 + 1u);
+  EXPECT_EQ(ChangeLimit(Blank(), after, {}, ColourEncoding::Indexed256), 7 + 19 + 1u);
+  EXPECT_EQ(ChangeLimit(Blank(), after, {}, ColourEncoding::Direct), 7 + 31 + 1u);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class Figures {
     if (std::find(steps_.begin(), steps_.end(), step) == steps_.end()) steps_.push_back(step);
     Add(step + "/bytes", static_cast<double>(f.bytes));
     Add(step + "/limit", static_cast<double>(f.limit));
-    Add(step + "/erase", static_cast<double>(f.eraseLimit));
+    Add(step + "/least", static_cast<double>(f.least));
     Add(step + "/settle", f.settleMs.value_or(NAN));
     Add(step + "/cpu", f.cpuMs);
     Add(step + "/writes", static_cast<double>(f.writeCalls));
@@ -79,9 +79,11 @@ void Key(Terminal& t, std::string_view bytes) {
   t.Write(bytes);
 }
 
-// menudemo, from its start to Quit, in the PC palette (the harness's terminal has 256 colours).
-void RunMenudemo(const std::string& path, Figures& figures) {
-  ProgramRun run(path, {}, ColourEncoding::Indexed256);
+// menudemo, from its start to Quit, in the PC palette (the terminal types have 256 colours);
+// the idle and spaced-key figures only where asked for.
+void RunMenudemo(const std::string& path, Figures& figures, const std::string& term,
+                 bool withIdleSpans) {
+  ProgramRun run(path, {}, ColourEncoding::Indexed256, {{"TERM", term}});
   figures.AddStep("start", run.Start());
   const auto step = [&](const std::string& name, const std::function<void(Terminal&)>& input,
                         ProgramRun::Expect expect = ProgramRun::Expect::Output) {
@@ -92,6 +94,7 @@ void RunMenudemo(const std::string& path, Figures& figures) {
     return f;
   };
   const auto idle = [&](const std::string& name) {
+    if (!withIdleSpans) return;
     const IdleFigures f = run.Idle(kIdleSpan);
     figures.Add(name + "/cpu%", f.cpuPercent);
     figures.Add(name + "/wakeups", f.wakeupsPerSecond);
@@ -100,8 +103,9 @@ void RunMenudemo(const std::string& path, Figures& figures) {
   idle("idle at the bar");
   step("open the Disk box (D)", [](Terminal& t) { Key(t, "d"); });
   idle("idle with a box open");
-  figures.Add("keys 100 ms apart/cpu us",
-              run.CpuPerSpacedKey(SpacedKeys(run.Terminal()), kKeySpacing));
+  if (withIdleSpans)
+    figures.Add("keys 100 ms apart/cpu us",
+                run.CpuPerSpacedKey(SpacedKeys(run.Terminal()), kKeySpacing));
   step("highlight move (Down)", [](Terminal& t) { t.Down(); });
   step("switch boxes (Right)", [](Terminal& t) { t.Right(); });
   const StepFigures burst = run.Flood(Burst(run.Terminal()));
@@ -115,6 +119,9 @@ void RunMenudemo(const std::string& path, Figures& figures) {
   step("open a pop-up (entry 1)", [](Terminal& t) { Key(t, "1"); });
   step("pop-up closes, result opens", [](Terminal& t) { t.Enter(); });
   step("close the result window", [](Terminal& t) { t.Enter(); });
+  step("mask prompt (D, D)", [](Terminal& t) { Key(t, "dd"); });
+  step("directory page (Enter)", [](Terminal& t) { t.Enter(); });
+  step("close the directory page", [](Terminal& t) { t.Enter(); });
   step("mouse press on Disk", [](Terminal& t) { t.MousePress(25, 2); });
   step(
       "mouse release", [](Terminal& t) { t.MouseRelease(25, 2); }, ProgramRun::Expect::Nothing);
@@ -173,15 +180,27 @@ std::string Number(double value, int decimals = 1) {
   return text;
 }
 
-void PrintSteps(const char* title, const Figures& f, int runs) {
-  std::printf("\n%s, 80x25 pseudo-terminal, medians of %d runs\n", title, runs);
-  std::printf("%-30s %7s %7s %7s %7s %10s %8s %7s\n", "step", "bytes", "limit", "x limit", "erase",
+// The worst ratio of bytes to the least over the steps that wrote a frame (Quit's bytes give
+// the terminal back).
+double WorstRatio(const Figures& f) {
+  double worst = 0;
+  for (const std::string& s : f.Steps()) {
+    if (s.starts_with("Quit")) continue;
+    const double bytes = f.Median(s + "/bytes"), least = f.Median(s + "/least");
+    if (bytes > 0 && least > 0) worst = std::max(worst, bytes / least);
+  }
+  return worst;
+}
+
+void PrintSteps(const std::string& title, const Figures& f, int runs) {
+  std::printf("\n%s, 80x25 pseudo-terminal, medians of %d runs\n", title.c_str(), runs);
+  std::printf("%-30s %7s %7s %7s %7s %10s %8s %7s\n", "step", "bytes", "least", "x least", "limit",
               "settle ms", "CPU ms", "writes");
   for (const std::string& s : f.Steps()) {
-    const double bytes = f.Median(s + "/bytes"), limit = f.Median(s + "/limit");
+    const double bytes = f.Median(s + "/bytes"), least = f.Median(s + "/least");
     std::printf("%-30s %7s %7s %7s %7s %10s %8s %7s\n", s.c_str(), Number(bytes, 0).c_str(),
-                Number(limit, 0).c_str(), limit > 0 ? Number(bytes / limit, 2).c_str() : "-",
-                Number(f.Median(s + "/erase"), 0).c_str(),
+                Number(least, 0).c_str(), least > 0 ? Number(bytes / least, 2).c_str() : "-",
+                Number(f.Median(s + "/limit"), 0).c_str(),
                 Number(f.Median(s + "/settle"), 2).c_str(), Number(f.Median(s + "/cpu"), 2).c_str(),
                 Number(f.Median(s + "/writes"), 0).c_str());
   }
@@ -254,7 +273,8 @@ std::optional<bool> AtMost(double value, double limit) {
 }
 
 // Prints the targets; returns those missed.
-std::vector<std::string> PrintTargets(const Figures& p, const Figures& d, bool peerMissing,
+std::vector<std::string> PrintTargets(const Figures& p, const Figures& tmux, const Figures& d,
+                                      bool peerMissing,
                                       const std::map<std::string, double>& micro) {
   TargetTable table(peerMissing);
   const double start = p.Median("start/settle"), dialogStart = d.Median("start/settle");
@@ -274,16 +294,26 @@ std::vector<std::string> PrintTargets(const Figures& p, const Figures& d, bool p
             d.Median("keys 100 ms apart/cpu us"), "<= 50",
             AtMost(p.Median("keys 100 ms apart/cpu us"), 50), 0);
   const auto bytesRow = [&](const std::string& label, const std::string& step, bool dialogToo) {
-    const double bytes = p.Median(step + "/bytes"), limit = p.Median(step + "/limit");
+    const double bytes = p.Median(step + "/bytes"), least = p.Median(step + "/least");
     char target[64];
-    std::snprintf(target, sizeof target, "<= 1.2 x limit %.0f = %.0f", limit, 1.2 * limit);
+    std::snprintf(target, sizeof target, "<= 1.2 x least %.0f = %.0f", least, 1.2 * least);
     table.Row("bytes: " + label, bytes, dialogToo ? d.Median(step + "/bytes") : NAN, target,
-              AtMost(bytes, 1.2 * limit), 0);
+              AtMost(bytes, 1.2 * least), 0);
   };
+  for (const auto& [term, figures] : {std::pair{"xterm-256color", &p}, {"tmux-256color", &tmux}})
+    if (!figures->Steps().empty())
+      table.Row(std::string("bytes / least, worst step, ") + term, WorstRatio(*figures), NAN,
+                "<= 1.2", AtMost(WorstRatio(*figures), 1.2), 2);
+  // Before the frame writer used erasing, repeats and line feeds, xterm-256color took 2539
+  // and 1123 bytes.
+  table.Row("bytes: start screen (before: 2539)", p.Median("start/bytes"), NAN, "<= 2539 / 3",
+            AtMost(p.Median("start/bytes"), 2539.0 / 3), 0);
+  table.Row("bytes: result window closed (before: 1123)", p.Median("close the result window/bytes"),
+            NAN, "<= 1123 / 3", AtMost(p.Median("close the result window/bytes"), 1123.0 / 3), 0);
   bytesRow("highlight move", "highlight move (Down)", true);
   bytesRow("highlight move, 16 colours", "16 colours: highlight move (Down)", false);
-  if (!std::isnan(d.Median("highlight move (Down)/limit")))
-    table.Row("  (dialog's own limit for its move)", NAN, d.Median("highlight move (Down)/limit"),
+  if (!std::isnan(d.Median("highlight move (Down)/least")))
+    table.Row("  (dialog's own least for its move)", NAN, d.Median("highlight move (Down)/least"),
               "", std::nullopt, 0);
   bytesRow("box opened", "open the Disk box (D)", false);
   bytesRow("box opened, 16 colours", "16 colours: open the Disk box (D)", false);
@@ -368,26 +398,29 @@ int Main(int argc, char** argv) {
                  argv[0]);
     return 2;
   }
-  Figures pulldown, peer;
+  Figures pulldown, tmux, peer;
   for (int run = 1; run <= runs; ++run) {
     std::fprintf(stderr, "run %d of %d\n", run, runs);
-    if (!menudemo.empty()) RunMenudemo(menudemo, pulldown);
+    if (!menudemo.empty()) RunMenudemo(menudemo, pulldown, "xterm-256color", true);
+    if (!menudemo.empty()) RunMenudemo(menudemo, tmux, "tmux-256color", false);
     if (!menudemo.empty()) RunMenudemoInTerminalColours(menudemo, pulldown);
     if (!menudemo.empty()) RunMenudemoKeyboards(menudemo, pulldown);
     if (!dialog.empty()) RunDialog(dialog, peer);
   }
-  if (!menudemo.empty()) PrintSteps("menudemo", pulldown, runs);
+  if (!menudemo.empty()) PrintSteps("menudemo on xterm-256color", pulldown, runs);
+  if (!menudemo.empty()) PrintSteps("menudemo on tmux-256color", tmux, runs);
   if (!dialog.empty()) PrintSteps("dialog --menu", peer, runs);
   std::printf(
-      "\nlimit: the least bytes for the cells that look different (a cursor move per run of "
-      "changed\n"
-      "cells, a colour sequence per colour change in the program's encoding (256-colour palette\n"
-      "entries; the terminal's 16 colours in the '16 colours' steps), UTF-8 glyphs, a move to\n"
-      "where the cursor rests); erase: the same when blanks may\n"
-      "be erased (EL, ECH); settle: input written until the last byte before 150 ms of quiet;\n"
-      "writes: the program's write(2) calls until then, one per frame for menudemo.\n");
+      "\nleast: the fewest bytes for the cells that look different with what the terminal's\n"
+      "entry offers (a cursor move per run of changed cells, line feeds where cud1 is one, a\n"
+      "colour sequence per colour change in the program's encoding (256-colour palette entries;\n"
+      "the terminal's 16 colours in the '16 colours' steps), UTF-8 glyphs, a glyph and a repeat\n"
+      "count (rep), blanks erased (ed, el, ech) where the entry has bce, a move to where the\n"
+      "cursor rests); limit: the same with cursor moves, colours and glyphs alone, as before;\n"
+      "settle: input written until the last byte before 150 ms of quiet; writes: the\n"
+      "program's write(2) calls until then, one per frame for menudemo.\n");
   const std::vector<std::string> missed =
-      PrintTargets(pulldown, peer, missing == "dialog",
+      PrintTargets(pulldown, tmux, peer, missing == "dialog",
                    micro.empty() ? std::map<std::string, double>{} : RunMicroBenchmarks(micro));
   std::string names;
   for (const std::string& name : missed) names += (names.empty() ? ": " : "; ") + name;

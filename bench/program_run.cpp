@@ -77,6 +77,10 @@ ProgramRun::ProgramRun(const std::string& program, std::vector<std::string> argu
                        ColourEncoding encoding, Environment environment,
                        e2e::TerminalOptions::Answers answers)
     : trace_(std::getenv("PULLDOWN_BENCH_TRACE") != nullptr), encoding_(encoding) {
+  std::string term = "xterm-256color";
+  for (const auto& [name, value] : environment)
+    if (name == "TERM" && value) term = *value;
+  capabilities_ = CapabilitiesOf(term);
   e2e::TerminalOptions options;
   options.answers = answers;
   options.arguments = std::move(arguments);
@@ -157,8 +161,8 @@ StepFigures ProgramRun::Settle(const std::function<void()>& input, Expect expect
   StepFigures figures;
   figures.bytes = terminal.Output().size() - sizeBefore;
   const ShownScreen after = Snapshot(terminal);
-  figures.limit = ChangeLimit(before, after, Erasing::NotCounted, encoding_);
-  figures.eraseLimit = ChangeLimit(before, after, Erasing::Allowed, encoding_);
+  figures.limit = ChangeLimit(before, after, {}, encoding_);
+  figures.least = ChangeLimit(before, after, capabilities_, encoding_);
   if (trace_) {
     std::fprintf(stderr, "--- %zu bytes, first after %.2f ms, last after %.2f ms:\n", figures.bytes,
                  Milliseconds(firstOutput - writeStart), Milliseconds(lastOutput - writeStart));

@@ -21,7 +21,7 @@ namespace pulldown::bench {
 struct StepFigures {
   std::size_t bytes = 0;
   std::size_t limit = 0;           // ChangeLimit of the screens before and after
-  std::size_t eraseLimit = 0;      // the same with erasing allowed
+  std::size_t least = 0;           // the same with what the terminal's entry offers
   std::optional<double> settleMs;  // input written until the last byte; none: no answer
   double cpuMs = 0;                // the program's CPU time until its last byte
   std::int64_t writeCalls = 0;     // the program's write(2) calls until its last byte
@@ -37,7 +37,7 @@ class ProgramRun {
   enum class Expect { Output, Nothing, Exit };
 
   // The limit counts colours in `encoding`, the one the program uses in the harness's terminal
-  // with `environment` over the harness's own.
+  // with `environment` over the harness's own; the least, what the entry of its TERM offers.
   using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
   ProgramRun(const std::string& program, std::vector<std::string> arguments,
              ColourEncoding encoding = ColourEncoding::Sixteen, Environment environment = {},
@@ -69,6 +69,7 @@ class ProgramRun {
   ProcessSample last_;
   bool trace_ = false;
   ColourEncoding encoding_;
+  Capabilities capabilities_;
 };
 
 }  // namespace pulldown::bench

@@ -255,8 +255,8 @@ void MeasureHighlightMove() {
     DrawEntry(screen, 5, true);
     screen.SetFocus(10, 5);
     const std::string frame = writer.Frame(screen);
-    const std::size_t needed = pulldown::bench::ChangeLimit(
-        Shown(before), Shown(screen), pulldown::bench::Erasing::NotCounted, encoding.encoding);
+    const std::size_t needed =
+        pulldown::bench::ChangeLimit(Shown(before), Shown(screen), {}, encoding.encoding);
     std::printf(
         "highlight moving to the next 13-cell entry, %s: %zu bytes written, %zu strictly "
         "needed, %.2f times (target <= 1.2)\n",

@@ -278,13 +278,21 @@ void FrameWriter::Repaint(std::string& out, const Screen& screen) {
     const bool beyond = columns_ > kColumns || rows_ > kRows;
     if (beyond && (profile_.eraseLine.empty() || profile_.eraseBelow.empty()))
       clearAttribute = 0x07;
+    // A blank shows no text colour: the clear takes the first glyph's, which then needs none.
+    for (int at = 0; at < kColumns * VisibleRows(); ++at) {
+      const int column = at % kColumns + 1, row = at / kColumns + 1;
+      if (Blank(screen.Glyph(column, row))) continue;
+      clearAttribute = static_cast<std::uint8_t>((clearAttribute & 0x70) |
+                                                 (screen.Attribute(column, row) & 0x0F));
+      break;
+    }
   }
   SetPen(out, PenFor(clearAttribute));
   out += "\x1b[H\x1b[2J";
   shown_.cursorColumn = shown_.cursorRow = 1;
   if (Erasable(PenFor(0x07))) {
-    if (clearAttribute != 0x07 && (columns_ > kColumns || rows_ > kRows)) {
-      SetPen(out, PenFor(0x07));
+    if ((clearAttribute & 0x70) != 0 && (columns_ > kColumns || rows_ > kRows)) {
+      SetPen(out, PenShowing(' ', 0x07));
       for (int row = 1; row <= VisibleRows() && columns_ > kColumns; ++row) {
         MoveTo(out, kColumns + 1, row);
         out += profile_.eraseLine;

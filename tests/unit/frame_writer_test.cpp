@@ -192,12 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
+// The clear takes the commonest blank's background and the first glyph's text colour.
 TEST(FrameWriterTest, TheFirstFrameClearsInTheCommonestBackground) {
   Screen screen = HiddenCursorScreen();
   Fill(screen, {{1, 1, 80, 'x', 0x70}});
   for (int row = 2; row <= 25; ++row) Fill(screen, {{1, row, 80, ' ', 0x10}});
   FrameWriter writer(Xterm());
-  EXPECT_EQ(writer.Frame(screen), "\x1b[0;37;44m\x1b[H\x1b[2J\x1b[30;47mx\x1b[79b\r\x1b[?25l");
+  EXPECT_EQ(writer.Frame(screen), "\x1b[0;30;44m\x1b[H\x1b[2J\x1b[47mx\x1b[79b\r\x1b[?25l");
   EXPECT_EQ(writer.Frame(screen), "");
   // A larger terminal is black beyond the screen.
   FrameWriter larger(Xterm(), 82, 27);
@@ -205,7 +206,7 @@ TEST(FrameWriterTest, TheFirstFrameClearsInTheCommonestBackground) {
   for (int row = 2; row <= 25; ++row) beyond += "\n\x1b[K";
   beyond += "\n\r\x1b[J";
   EXPECT_EQ(larger.Frame(screen),
-            "\x1b[0;37;44m\x1b[H\x1b[2J" + beyond + "\x1b[H\x1b[30;47mx\x1b[79b\r\x1b[?25l");
+            "\x1b[0;30;44m\x1b[H\x1b[2J" + beyond + "\x1b[H\x1b[47mx\x1b[79b\r\x1b[?25l");
 }
 
 TEST(FrameWriterTest, ALargeFrameGoesInsideTheSynchronizedUpdateStrings) {
