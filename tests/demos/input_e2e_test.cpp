@@ -228,7 +228,7 @@ TEST(Wheel, MovesAsTheArrowKeysDoAndChoosesNothing) {
       arrows.Settle();
       wheel.Settle();
       EXPECT_NE(arrows.Golden(), opened) << "the arrows moved nothing";
-      EXPECT_EQ(DescribeDifference(arrows.Golden(), wheel.Golden()), "");
+      EXPECT_EQ(DescribeDifference(arrows.Golden(), wheel.Golden(), Cells::AsShown), "");
       EXPECT_EQ(wheel.Cursor().column, arrows.Cursor().column);
       EXPECT_EQ(wheel.Cursor().row, arrows.Cursor().row);
       EXPECT_TRUE(wheel.Running());

@@ -302,9 +302,10 @@ TEST(MenudemoInATerminal, ForScreenReadersFramesAndShadesAreBlankAndTheCursorIsO
              reader.Cursor().row == normal.Cursor().row &&
              reader.Cursor().visible == normal.Cursor().visible;
     };
-    reader.WaitUntil(
-        [&] { return DescribeDifference(expected, reader.Golden()).empty() && sameCursor(); });
-    EXPECT_EQ(DescribeDifference(expected, reader.Golden()), "");
+    reader.WaitUntil([&] {
+      return DescribeDifference(expected, reader.Golden(), Cells::AsShown).empty() && sameCursor();
+    });
+    EXPECT_EQ(DescribeDifference(expected, reader.Golden(), Cells::AsShown), "");
     EXPECT_TRUE(sameCursor()) << "at " << reader.Cursor().column << "," << reader.Cursor().row
                               << ", not " << normal.Cursor().column << "," << normal.Cursor().row;
   }

@@ -486,8 +486,12 @@ TEST(TerminalBackendTest, CtrlZThenBgThenFgGivesTheScreenBackWithoutAKey) {
     EXPECT_FALSE(terminal.Modes().alternateScreen);
     EXPECT_FALSE(terminal.ScreenContains("Keys:"));
     terminal.Type("fg\r");
-    EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Golden() == before; }))
-        << pulldown::testing::DescribeDifference(before, terminal.Golden());
+    EXPECT_TRUE(terminal.WaitUntil([&] {
+      return pulldown::testing::DescribeDifference(before, terminal.Golden(),
+                                                   pulldown::testing::Cells::AsShown)
+          .empty();
+    })) << pulldown::testing::DescribeDifference(before, terminal.Golden(),
+                                                 pulldown::testing::Cells::AsShown);
     EXPECT_TRUE(SameLineSettings(terminal.LineSettings(), programSettings));
     terminal.Type("a");
     EXPECT_TRUE(terminal.WaitUntil([&] { return KeyRow(terminal) == "97"; })) << KeyRow(terminal);
@@ -517,7 +521,9 @@ TEST(TerminalBackendTest, CtrlZWhereNoShellCouldContinueItChangesNothing) {
     terminal.Ctrl('z');
     terminal.Settle();
     EXPECT_TRUE(terminal.Running());
-    EXPECT_EQ(pulldown::testing::DescribeDifference(before, terminal.Golden()), "");
+    EXPECT_EQ(pulldown::testing::DescribeDifference(before, terminal.Golden(),
+                                                    pulldown::testing::Cells::AsShown),
+              "");
     EXPECT_EQ(terminal.Modes(), modes);
     EXPECT_TRUE(SameLineSettings(terminal.LineSettings(), settings));
     terminal.Type("a");
@@ -737,8 +743,14 @@ TEST(TerminalBackendTest, AfterAStopAndAContinueTheScreenIsAsItWasCellForCell) {
     terminal.ShellWrites("\x1b(B\x1b[m\r\n[1]+  Stopped  sampler\r\n$ fg\r\n");
     ASSERT_TRUE(terminal.WaitForText("Stopped  sampler"));
     terminal.Signal(SIGCONT);
-    terminal.WaitUntil([&] { return terminal.Golden() == before; });
-    EXPECT_EQ(pulldown::testing::DescribeDifference(before, terminal.Golden()), "");
+    terminal.WaitUntil([&] {
+      return pulldown::testing::DescribeDifference(before, terminal.Golden(),
+                                                   pulldown::testing::Cells::AsShown)
+          .empty();
+    });
+    EXPECT_EQ(pulldown::testing::DescribeDifference(before, terminal.Golden(),
+                                                    pulldown::testing::Cells::AsShown),
+              "");
   }
 }
 

@@ -136,4 +136,22 @@ TEST(GoldenFormat, ADifferenceNamesTheRowAndCells) {
   EXPECT_EQ(DescribeDifference(before, before), "");
 }
 
+TEST(GoldenFormat, AsATerminalShowsThemABlanksTextColourDoesNotCount) {
+  HeadlessSession session;
+  const auto write = [&](std::uint8_t foreground, std::uint8_t background, const char* text) {
+    console::SetForeground(foreground);
+    console::SetBackground(background);
+    console::MoveCursor(7, 3);
+    console::WriteText(text);
+    return ToGolden(session.Screen());
+  };
+  const std::string greyBlank = write(kLightGrey, kBlack, " ");
+  const std::string yellowBlank = write(kYellow, kBlack, " ");
+  EXPECT_NE(DescribeDifference(greyBlank, yellowBlank), "");
+  EXPECT_EQ(DescribeDifference(greyBlank, yellowBlank, Cells::AsShown), "");
+  EXPECT_NE(DescribeDifference(greyBlank, write(kYellow, kBlue, " "), Cells::AsShown), "");
+  const std::string greyX = write(kLightGrey, kBlack, "X");
+  EXPECT_NE(DescribeDifference(greyX, write(kYellow, kBlack, "X"), Cells::AsShown), "");
+}
+
 }  // namespace
