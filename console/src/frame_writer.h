@@ -43,9 +43,9 @@ struct TerminalProfile {
 // cells that look different are written (a blank shows no text colour), in row order, with the
 // shortest cursor move to each run of changes and one SGR sequence where the rendition changes;
 // a run of one glyph is repeated and a run of blanks erased where the terminal can and that is
-// shorter. A large frame goes inside the terminal's synchronized-update strings. The 80 x 25 screen
-// sits at the terminal's top-left; a terminal of 24 rows shows rows 1 to 24, a smaller one a
-// notice asking for a larger terminal.
+// shorter. A first or large frame goes inside the terminal's synchronized-update strings. The 80 x
+// 25 screen sits at the terminal's top-left; a terminal of 24 rows shows rows 1 to 24, a smaller
+// one a notice asking for a larger terminal.
 class FrameWriter {
  public:
   explicit FrameWriter(TerminalProfile profile, int columns = kColumns, int rows = kRows);

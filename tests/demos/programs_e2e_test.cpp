@@ -152,6 +152,36 @@ TEST(MenudemoInATerminal, TheFirstFrameGoesInsideTheEntrysSyncStrings) {
   }
 }
 
+// The final bytes of the CSI sequences in the output, each once.
+std::string CsiFinals(const std::string& output) {
+  std::string finals;
+  for (std::size_t i = 0; i + 1 < output.size(); ++i) {
+    if (output[i] != '\x1b' || output[i + 1] != '[') continue;
+    i += 2;
+    while (i < output.size() && !(output[i] >= 0x40 && output[i] <= 0x7E)) ++i;
+    if (i < output.size() && finals.find(output[i]) == std::string::npos) finals += output[i];
+  }
+  return finals;
+}
+
+// Erasing and repeating only where the entry has them: tmux-256color's has no bce, ech or rep,
+// so the start screen and an opened box are written out cell by cell.
+TEST(MenudemoInATerminal, ErasesAndRepeatsOnlyWhereTheEntryHasIt) {
+  for (const char* term : {"xterm-256color", "tmux-256color"}) {
+    SCOPED_TRACE(term);
+    TerminalOptions options;
+    options.environment = {{"TERM", term}};
+    PtyTerminal terminal(MENUDEMO_PATH, options);
+    ASSERT_EQ(AwaitGolden(terminal, "menudemo_start"), "");
+    terminal.Type("d");
+    ASSERT_EQ(AwaitGolden(terminal, "menudemo_disk_open"), "");
+    const std::string finals = CsiFinals(terminal.Output());
+    const bool xterm = std::string_view(term) == "xterm-256color";
+    for (const char final : std::string("bKX"))  // REP, EL, ECH
+      EXPECT_EQ(finals.find(final) != std::string::npos, xterm) << final << " in " << finals;
+  }
+}
+
 TEST(MenudemoInATerminal, AKeyboardChoiceShowsThePopupAndTheResultWindow) {
   PtyTerminal terminal(MENUDEMO_PATH);
   ASSERT_EQ(AwaitGolden(terminal, "menudemo_start"), "");
