@@ -135,10 +135,11 @@ bool FrameWriter::Shows(const Pen& pen, std::uint8_t glyph, std::uint8_t attribu
 bool FrameWriter::Changed(const Screen& screen, int column, int row) const {
   const std::size_t index = static_cast<std::size_t>((row - 1) * kColumns + column - 1);
   if (!shown_.known[index]) return true;
-  const std::uint8_t glyph = screen.Glyph(column, row);
+  const std::uint8_t glyph = screen.Glyph(column, row), attribute = screen.Attribute(column, row);
   const std::uint16_t cell = shown_.cells[index];
+  if (cell == static_cast<std::uint16_t>(glyph | attribute << 8)) return false;
   return (cell & 0xFF) != glyph ||
-         !Shows(PenFor(static_cast<std::uint8_t>(cell >> 8)), glyph, screen.Attribute(column, row));
+         !Shows(PenFor(static_cast<std::uint8_t>(cell >> 8)), glyph, attribute);
 }
 
 bool FrameWriter::Erasable(const Pen& pen) const {
@@ -457,6 +458,10 @@ std::string FrameWriter::Frame(const Screen& screen) {
   if (repaint) Repaint(out, screen);
   for (int row = 1; row <= VisibleRows(); ++row) {
     for (int column = 1; column <= kColumns; ++column) {
+      const std::size_t index = static_cast<std::size_t>((row - 1) * kColumns + column - 1);
+      const auto cell = static_cast<std::uint16_t>(screen.Glyph(column, row) |
+                                                   screen.Attribute(column, row) << 8);
+      if (shown_.known[index] && shown_.cells[index] == cell) continue;  // the common case
       if (!Changed(screen, column, row) || !Writable(column, row)) continue;
       if (shown_.cursorColumn != column || shown_.cursorRow != row) {
         const std::string move = MoveBytes(column, row);
