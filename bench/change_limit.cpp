@@ -124,6 +124,7 @@ ShownScreen Snapshot(const e2e::PtyTerminal& terminal) {
   const e2e::CursorState cursor = terminal.Cursor();
   shown.cursorColumn = cursor.column;
   shown.cursorRow = cursor.row;
+  shown.pen = terminal.PenAttribute();
   return shown;
 }
 
@@ -131,6 +132,7 @@ std::size_t ChangeLimit(const ShownScreen& before, const ShownScreen& after,
                         const Capabilities& can, ColourEncoding encoding) {
   std::size_t bytes = 0;
   std::optional<Pen> pen;
+  if (before.pen) pen = PenOf(*before.pen);
   int column = before.cursorColumn, row = before.cursorRow;
   const auto at = [&](int c, int r) -> const ShownCell& {
     return after.cells[static_cast<std::size_t>((r - 1) * kColumns + c - 1)];
@@ -169,6 +171,17 @@ std::size_t ChangeLimit(const ShownScreen& before, const ShownScreen& after,
           pen = wanted;
         }
       }
+      // A run of one glyph in one colour: the glyph and a repeat count (REP).
+      int repeatLast = c;
+      if (can.repeat) {
+        int end = c;
+        while (end < kColumns && at(end + 1, r).glyph == cell.glyph && Fits(pen, at(end + 1, r)))
+          if (changed(++end, r)) repeatLast = end;
+      }
+      const std::size_t repeated = cell.glyph.size() + CountedSequence(repeatLast - c);
+      const bool repeats =
+          repeatLast > c &&
+          repeated < static_cast<std::size_t>(repeatLast - c + 1) * cell.glyph.size();
       // A stretch of blanks in the pen's background can be erased instead of written: all the
       // rest of the screen (ED), to the line's end (EL), or a count of cells (ECH), which leaves
       // the cursor where it is.
@@ -193,26 +206,19 @@ std::size_t ChangeLimit(const ShownScreen& before, const ShownScreen& after,
           row = r;
           break;
         }
-        if (can.eraseCharacters && 2 * CountedSequence(end - c + 1) < count) {
-          bytes += 2 * CountedSequence(end - c + 1);  // the erase and the move past it
+        const std::size_t erased = 2 * CountedSequence(end - c + 1);  // the erase, a move past it
+        if (can.eraseCharacters && erased < count && (!repeats || erased < repeated)) {
+          bytes += erased;
           c = end;
           advance(c, r);
           continue;
         }
       }
-      // A run of one glyph in one colour: the glyph and a repeat count (REP).
-      if (can.repeat) {
-        int end = c, last = c;
-        while (end < kColumns && at(end + 1, r).glyph == cell.glyph && Fits(pen, at(end + 1, r)))
-          if (changed(++end, r)) last = end;
-        const auto count = static_cast<std::size_t>(last - c + 1);
-        const std::size_t repeated = cell.glyph.size() + CountedSequence(last - c);
-        if (count > 1 && repeated < count * cell.glyph.size()) {
-          bytes += repeated;
-          c = last;
-          advance(c, r);
-          continue;
-        }
+      if (repeats) {
+        bytes += repeated;
+        c = repeatLast;
+        advance(c, r);
+        continue;
       }
       bytes += cell.glyph.size();
       advance(c, r);

@@ -7,10 +7,10 @@
 // written in row order; before each run the cursor moves there by the shortest of an absolute
 // address, relative moves, or rewriting the unchanged cells in between when they already have
 // the current colours; a colour sequence is sent only where the colours change, with just the
-// parameters that change (both colours for the first, since the pen the terminal holds is not
-// known); each glyph costs its UTF-8 bytes. With what the terminal offers: a stretch of blanks
-// in the current background may be erased instead (the rest of the screen, to the line's end,
-// or a count of cells and a move past them) where the terminal erases in the current
+// parameters that change from the pen the terminal holds (both colours for the first where that
+// is not known); each glyph costs its UTF-8 bytes. With what the terminal offers: a stretch of
+// blanks in the current background may be erased instead (the rest of the screen, to the line's
+// end, or a count of cells and a move past them) where the terminal erases in the current
 // background (bce); a run of one glyph may be the glyph and a repeat count; a move down may be
 // line feeds; past a row's last column the cursor may wait on that row (xenl). Where the
 // cursor rests afterwards counts (a move there from the last cell, as a screen reader follows
@@ -20,6 +20,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "pty_terminal.h"
@@ -34,6 +35,7 @@ struct ShownCell {
 struct ShownScreen {
   std::array<ShownCell, 80 * 25> cells;
   int cursorColumn = 0, cursorRow = 0;  // 0: not known
+  std::optional<std::uint8_t> pen;      // the attribute a cell written now would take
 };
 
 ShownScreen Snapshot(const e2e::PtyTerminal& terminal);

@@ -85,7 +85,12 @@ TEST(ChangeLimit, CountsWhatTheTerminalOffers) {
   };
   ShownScreen lowerRows = Blank();
   for (int row = 20; row <= 25; ++row) lowerRows = Row(lowerRows, row, 1, 80, "x", 0x07);
+  ShownScreen midRow = Row(Blank(), 5, 10, 30, "x", 0x07);
+  midRow = With(midRow, {{40, 5, "z", 0x07}});
   const Offered cases[] = {
+      // ESC[5;10H ESC[37;40m, then a blank and ESC[20b, shorter than ESC[30X and a move past
+      {"blanks inside a row", midRow, With(Blank(), {{40, 5, "z", 0x07}}), 7 + 8 + 1 + 5,
+       7 + 8 + 21},
       // ESC[3H ESC[37;40m, then 40 glyphs or one and ESC[39b
       {"a run of one glyph", Blank(), Row(Blank(), 3, 1, 40, "─", 0x07), 4 + 8 + 3 + 5,
        4 + 8 + 40 * 3},
@@ -111,7 +116,7 @@ TEST(ChangeLimit, ReadsTheCapabilitiesFromTheEntry) {
   EXPECT_FALSE(CapabilitiesOf("no-such-terminal").eraseLine);
 }
 
-TEST(ChangeLimit, StartsFromTheCursorShownBefore) {
+TEST(ChangeLimit, StartsFromTheCursorAndPenShownBefore) {
   ShownScreen before = Blank();
   before.cursorColumn = 9;
   before.cursorRow = 5;
@@ -119,6 +124,9 @@ TEST(ChangeLimit, StartsFromTheCursorShownBefore) {
   after.cursorColumn = 0;
   // ESC[C instead of ESC[5;10H
   EXPECT_EQ(ChangeLimit(before, after), 3 + 8 + 1u);
+  // and no colours where the terminal's pen already has them
+  before.pen = 0x1E;
+  EXPECT_EQ(ChangeLimit(before, after), 3 + 1u);
 }
 
 TEST(ChangeLimit, CountsTheMoveToWhereTheCursorRests) {

@@ -416,7 +416,8 @@ int Main(int argc, char** argv) {
       "colour sequence per colour change in the program's encoding (256-colour palette entries;\n"
       "the terminal's 16 colours in the '16 colours' steps), UTF-8 glyphs, a glyph and a repeat\n"
       "count (rep), blanks erased (ed, el, ech) where the entry has bce, a move to where the\n"
-      "cursor rests); limit: the same with cursor moves, colours and glyphs alone, as before;\n"
+      "cursor rests; at the start also what comes before the first clear, which takes the\n"
+      "terminal); limit: the same with cursor moves, colours and glyphs alone, as before;\n"
       "settle: input written until the last byte before 150 ms of quiet; writes: the\n"
       "program's write(2) calls until then, one per frame for menudemo.\n");
   const std::vector<std::string> missed =

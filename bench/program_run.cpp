@@ -88,6 +88,10 @@ ProgramRun::ProgramRun(const std::string& program, std::vector<std::string> argu
   start_ =
       Settle([&] { terminal_ = std::make_unique<e2e::PtyTerminal>(program, std::move(options)); },
              Expect::Output);
+  // What comes before the first clear takes the terminal (alternate screen, keypad mode): the
+  // least of the start has it too.
+  const std::size_t clear = terminal_->Output().find("\x1b[2J");
+  if (clear != std::string::npos) start_.least += clear + 4;
 }
 
 StepFigures ProgramRun::Step(const std::function<void(e2e::PtyTerminal&)>& input, Expect expect) {
@@ -161,7 +165,9 @@ StepFigures ProgramRun::Settle(const std::function<void()>& input, Expect expect
   StepFigures figures;
   figures.bytes = terminal.Output().size() - sizeBefore;
   const ShownScreen after = Snapshot(terminal);
-  figures.limit = ChangeLimit(before, after, {}, encoding_);
+  ShownScreen penUnknown = before;  // as the limit was counted before it knew the pen
+  penUnknown.pen.reset();
+  figures.limit = ChangeLimit(penUnknown, after, {}, encoding_);
   figures.least = ChangeLimit(before, after, capabilities_, encoding_);
   if (trace_) {
     std::fprintf(stderr, "--- %zu bytes, first after %.2f ms, last after %.2f ms:\n", figures.bytes,

@@ -43,7 +43,8 @@ class ProgramRun {
              ColourEncoding encoding = ColourEncoding::Sixteen, Environment environment = {},
              e2e::TerminalOptions::Answers answers = e2e::TerminalOptions::Answers::AsLibvterm);
 
-  // The start: from before the program is started until its first frame has settled.
+  // The start: from before the program is started until its first frame has settled; its least
+  // counts what the program writes before its first clear, which takes the terminal.
   const StepFigures& Start() const { return start_; }
   StepFigures Step(const std::function<void(e2e::PtyTerminal&)>& input,
                    Expect expect = Expect::Output);

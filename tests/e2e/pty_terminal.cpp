@@ -159,16 +159,32 @@ struct PtyTerminal::Emulator {
     return console::UnicodeToCp437(cell->chars[0]).value_or('?');
   }
 
+  std::uint8_t AttributeOf(const VTermColor& fg, const VTermColor& bg, bool bold, bool blink,
+                           bool reverse) const {
+    int foreground = PcColourOf(fg, true);
+    int background = PcColourOf(bg, false) & 7;
+    if (bold && foreground < 8) foreground += 8;
+    if (reverse) std::swap(foreground, background);
+    background &= 7;
+    return static_cast<std::uint8_t>((blink ? 0x80 : 0) | (background << 4) | (foreground & 15));
+  }
+
   std::uint8_t Attribute(int column, int row) const {
     const auto cell = Cell(column, row);
     if (!cell) return 0x07;
-    int foreground = PcColourOf(cell->fg, true);
-    int background = PcColourOf(cell->bg, false) & 7;
-    if (cell->attrs.bold && foreground < 8) foreground += 8;
-    if (cell->attrs.reverse) std::swap(foreground, background);
-    background &= 7;
-    return static_cast<std::uint8_t>((cell->attrs.blink ? 0x80 : 0) | (background << 4) |
-                                     (foreground & 15));
+    return AttributeOf(cell->fg, cell->bg, cell->attrs.bold, cell->attrs.blink,
+                       cell->attrs.reverse);
+  }
+
+  std::uint8_t PenAttribute() const {
+    VTermValue fg{}, bg{}, bold{}, blink{}, reverse{};
+    vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &fg);
+    vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &bg);
+    vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &bold);
+    vterm_state_get_penattr(state, VTERM_ATTR_BLINK, &blink);
+    vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &reverse);
+    return AttributeOf(fg.color, bg.color, bold.boolean != 0, blink.boolean != 0,
+                       reverse.boolean != 0);
   }
 
   std::string RowText(int row) const {
@@ -483,6 +499,10 @@ int PtyTerminal::BackgroundIndex(int column, int row) const {
 
 std::uint8_t PtyTerminal::Attribute(int column, int row) const {
   return emulator_->Attribute(column, row);
+}
+
+std::uint8_t PtyTerminal::PenAttribute() const {
+  return emulator_->PenAttribute();
 }
 
 bool PtyTerminal::ScreenContains(std::string_view utf8Text) const {

@@ -148,6 +148,8 @@ class PtyTerminal {
   std::string RowText(int row) const;  // the row's glyphs as UTF-8 (as the terminal shows them)
   std::uint8_t Glyph(int column, int row) const;
   std::uint8_t Attribute(int column, int row) const;
+  // The attribute of a cell written now, by the rendition the program last set.
+  std::uint8_t PenAttribute() const;
   bool ScreenContains(std::string_view utf8Text) const;
   // The colours the terminal shows in a cell, the default ones as the emulator's own.
   Rgb ForegroundRgb(int column, int row) const;
