@@ -101,7 +101,9 @@ TEST(UnknownSequences, InTheirC1FormsOpenNoTitleByTheLettersInside) {
   for (const Case& c : cases) {
     terminal.Write(c.bytes);
     terminal.Settle();
-    EXPECT_EQ(DescribeDifference(ReadGolden("menudemo_start"), terminal.Golden()), "") << c.name;
+    EXPECT_EQ(DescribeDifference(ReadGolden("menudemo_start"), terminal.Golden(), Cells::AsShown),
+              "")
+        << c.name;
   }
 }
 
