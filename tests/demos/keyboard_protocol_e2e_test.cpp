@@ -163,7 +163,8 @@ TEST(KeyboardProtocol, AnAnswerAfterTheWaitActsAsNoKeyAndStillTurnsTheProtocolOn
   terminal.Write("\x1b[?0u\x1b[?62;22c");
   ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Modes().keyboardPushes == 1; }));
   terminal.Settle();
-  EXPECT_EQ(DescribeDifference(ReadGolden("menudemo_disk_open"), terminal.Golden()), "");
+  EXPECT_EQ(DescribeDifference(ReadGolden("menudemo_disk_open"), terminal.Golden(), Cells::AsShown),
+            "");
   terminal.Write("\x1b[27u");
   EXPECT_TRUE(terminal.WaitUntil([&] { return !terminal.ScreenContains("Directory"); }));
   terminal.Type("dq");
