@@ -21,7 +21,7 @@ TerminalSequences WithDisambiguation(TerminalSequences sequences) {
 
 std::vector<DecodedInput::SignalKey> SignalKeys(const struct termios& modes) {
   std::vector<DecodedInput::SignalKey> keys;
-  for (const auto [index, signal] : {std::pair{VINTR, SIGINT}, {VQUIT, SIGQUIT}, {VSUSP, SIGTSTP}})
+  for (const auto& [index, signal] : {std::pair{VINTR, SIGINT}, {VQUIT, SIGQUIT}, {VSUSP, SIGTSTP}})
     if (modes.c_cc[index] != _POSIX_VDISABLE) keys.push_back({modes.c_cc[index], signal});
   return keys;
 }
