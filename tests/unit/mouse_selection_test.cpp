@@ -11,6 +11,7 @@ namespace pulldown::testing {
 namespace {
 
 constexpr int kAny = -99;
+constexpr Integer kNotChosen = 99;  // SubChoice before any entry is chosen
 constexpr int kNoBox = 0, kB1 = 1 << 1, kB2 = 1 << 2, kB3 = 1 << 3, kB4 = 1 << 4;
 
 // One pass of a program's loop with the mouse in this state, or the program taking a choice.
@@ -28,8 +29,9 @@ const Poll kTake{true, {}};
 
 struct Step {
   Poll poll;
-  Integer cur, sub;
-  bool open, made;
+  Integer cur;
+  Integer sub = kNotChosen;
+  bool open = false, made = false;
   int row = kAny;  // PulldownRow
   int boxes = kNoBox;
   bool unchanged = false;  // the screen is as before this step
@@ -70,7 +72,7 @@ class MouseSelectionTest : public MenuTest {
     console::SetBackground(kBlack);
     DrawMenuBar();
     InstallMouse();
-    SubChoice = 99;
+    SubChoice = kNotChosen;
   }
 
   // The polling contract of the programs' loops.
@@ -120,80 +122,86 @@ class MouseSelectionTest : public MenuTest {
 // Titles: Edit 10..13, Disk 25..28, Graph 42..46, Portfolio 58..66 on row 2. Graph's box: frame
 // in columns 41 and 62, rows 3 and 7; entries in 42..61, rows 4 to 6; the full edition's shadow
 // in 63..64 (rows 4 to 7) and on row 8 (43..64).
-// clang-format off
 const Case kCases[] = {
     {"press on a title, drag down into its box: the entry under the pointer is chosen",
      Menu::Program,
-     {{At(26, 2), 2, 99, true, false, 4, kB2},
-      {At(26, 3), 2, 99, true, false, 4, kB2, true},
-      {At(27, 5), 2, 2, true, true, 5, kNoBox},
-      {kTake, 2, 2, false, false, 5, kNoBox}}},
-    {"no button down does nothing anywhere", Menu::Program,
-     {{At(11, 2, 0), 1, 99, false, false, kAny, kNoBox, true},
-      {At(11, 2), 1, 99, true, false, 4, kB1},
-      {At(11, 5, 0), 1, 99, true, false, 4, kB1, true},
-      {At(26, 2, 0), 1, 99, true, false, 4, kB1, true},
-      {At(11, 5, 2), 1, 2, true, true, 5, kNoBox}}},
-    {"dragging along the bar switches boxes", Menu::Program,
-     {{At(10, 2), 1, 99, true, false, 4, kB1},
-      {At(13, 2), 1, 99, true, false, 4, kB1, true},
-      {At(20, 2), 1, 99, true, false, 4, kB1, true},
-      {At(25, 2), 2, 99, true, false, 4, kB2},
-      {At(46, 2), 3, 99, true, false, 4, kB3},
-      {At(66, 2), 4, 99, true, false, 4, kB4},
-      {At(67, 2), 4, 99, true, false, 4, kB4, true},
-      {At(58, 2), 4, 99, true, false, 4, kB4, true},
-      {At(9, 2), 4, 99, true, false, 4, kB4, true},
-      {At(13, 2), 1, 99, true, false, 4, kB1}}},
-    {"frame, shadow, desk and banner are never hits", Menu::Program,
-     {{At(42, 2), 3, 99, true, false, 4, kB3},
-      {At(41, 5), 3, 99, true, false, 4, kB3, true},
-      {At(62, 5), 3, 99, true, false, 4, kB3, true},
-      {At(42, 3), 3, 99, true, false, 4, kB3, true},
-      {At(50, 7), 3, 99, true, false, 4, kB3, true},
-      {At(63, 5), 3, 99, true, false, 4, kB3, true},
-      {At(64, 7), 3, 99, true, false, 4, kB3, true},
-      {At(50, 8), 3, 99, true, false, 4, kB3, true},
-      {At(70, 15), 3, 99, true, false, 4, kB3, true},
-      {At(30, 1), 3, 99, true, false, 4, kB3, true},
-      {At(61, 6), 3, 3, true, true, 6, kNoBox}}},
-    {"the entry area is Width cells wide", Menu::Program,
-     {{At(12, 2), 1, 99, true, false, 4, kB1},
-      {At(18, 6), 1, 99, true, false, 4, kB1, true},
-      {At(17, 6), 1, 3, true, true, 6, kNoBox}}},
-    {"on the bar, a press off every title does nothing", Menu::Program,
-     {{At(20, 2), 1, 99, false, false, kAny, kNoBox, true},
-      {At(11, 5), 1, 99, false, false, kAny, kNoBox, true},
-      {At(30, 1), 1, 99, false, false, kAny, kNoBox, true},
-      {At(80, 25), 1, 99, false, false, kAny, kNoBox, true}}},
-    {"a title without entries is chosen on every poll", Menu::GraphWithoutEntries,
-     {{At(43, 2), 3, 99, false, true, kAny, kNoBox},
-      {kTake, 3, 99, false, false, kAny, kNoBox},
-      {At(43, 2), 3, 99, false, true, kAny, kNoBox},
-      {kTake, 3, 99, false, false, kAny, kNoBox},
-      {At(26, 2), 2, 99, true, false, 4, kB2},
-      {At(43, 2), 3, 99, false, true, kAny, kNoBox}}},
-    {"driver units become cells", Menu::EditAtColumnOneWithoutEntries,
-     {{Raw(0, 8), 1, 99, false, true, kAny, kNoBox},  // column 1, row 2
-      {kTake, 1, 99, false, false, kAny, kNoBox},
-      {Raw(7, 15), 1, 99, false, true, kAny, kNoBox},  // still column 1, row 2
-      {kTake, 1, 99, false, false, kAny, kNoBox},
-      {Raw(8, 16), 1, 99, false, false, kAny, kNoBox, true},  // column 2, row 3
-      {Raw(31, 8), 1, 99, false, true, kAny, kNoBox},  // column 4: Edit's last cell
-      {kTake, 1, 99, false, false, kAny, kNoBox},
-      {Raw(32, 8), 1, 99, false, false, kAny, kNoBox, true}}},  // column 5
-    {"overlapping titles: the higher number wins", Menu::DiskOverlappingEdit,
-     {{At(12, 2), 2, 99, true, false, 4, kB2},
-      {At(11, 2), 1, 99, true, false, 4, kB1}}},
+     {{.poll = At(26, 2), .cur = 2, .open = true, .row = 4, .boxes = kB2},
+      {.poll = At(26, 3), .cur = 2, .open = true, .row = 4, .boxes = kB2, .unchanged = true},
+      {.poll = At(27, 5), .cur = 2, .sub = 2, .open = true, .made = true, .row = 5},
+      {.poll = kTake, .cur = 2, .sub = 2, .row = 5}}},
+    {"no button down does nothing anywhere",
+     Menu::Program,
+     {{.poll = At(11, 2, 0), .cur = 1, .unchanged = true},
+      {.poll = At(11, 2), .cur = 1, .open = true, .row = 4, .boxes = kB1},
+      {.poll = At(11, 5, 0), .cur = 1, .open = true, .row = 4, .boxes = kB1, .unchanged = true},
+      {.poll = At(26, 2, 0), .cur = 1, .open = true, .row = 4, .boxes = kB1, .unchanged = true},
+      {.poll = At(11, 5, 2), .cur = 1, .sub = 2, .open = true, .made = true, .row = 5}}},
+    {"dragging along the bar switches boxes",
+     Menu::Program,
+     {{.poll = At(10, 2), .cur = 1, .open = true, .row = 4, .boxes = kB1},
+      {.poll = At(13, 2), .cur = 1, .open = true, .row = 4, .boxes = kB1, .unchanged = true},
+      {.poll = At(20, 2), .cur = 1, .open = true, .row = 4, .boxes = kB1, .unchanged = true},
+      {.poll = At(25, 2), .cur = 2, .open = true, .row = 4, .boxes = kB2},
+      {.poll = At(46, 2), .cur = 3, .open = true, .row = 4, .boxes = kB3},
+      {.poll = At(66, 2), .cur = 4, .open = true, .row = 4, .boxes = kB4},
+      {.poll = At(67, 2), .cur = 4, .open = true, .row = 4, .boxes = kB4, .unchanged = true},
+      {.poll = At(58, 2), .cur = 4, .open = true, .row = 4, .boxes = kB4, .unchanged = true},
+      {.poll = At(9, 2), .cur = 4, .open = true, .row = 4, .boxes = kB4, .unchanged = true},
+      {.poll = At(13, 2), .cur = 1, .open = true, .row = 4, .boxes = kB1}}},
+    {"frame, shadow, desk and banner are never hits",
+     Menu::Program,
+     {{.poll = At(42, 2), .cur = 3, .open = true, .row = 4, .boxes = kB3},
+      {.poll = At(41, 5), .cur = 3, .open = true, .row = 4, .boxes = kB3, .unchanged = true},
+      {.poll = At(62, 5), .cur = 3, .open = true, .row = 4, .boxes = kB3, .unchanged = true},
+      {.poll = At(42, 3), .cur = 3, .open = true, .row = 4, .boxes = kB3, .unchanged = true},
+      {.poll = At(50, 7), .cur = 3, .open = true, .row = 4, .boxes = kB3, .unchanged = true},
+      {.poll = At(63, 5), .cur = 3, .open = true, .row = 4, .boxes = kB3, .unchanged = true},
+      {.poll = At(64, 7), .cur = 3, .open = true, .row = 4, .boxes = kB3, .unchanged = true},
+      {.poll = At(50, 8), .cur = 3, .open = true, .row = 4, .boxes = kB3, .unchanged = true},
+      {.poll = At(70, 15), .cur = 3, .open = true, .row = 4, .boxes = kB3, .unchanged = true},
+      {.poll = At(30, 1), .cur = 3, .open = true, .row = 4, .boxes = kB3, .unchanged = true},
+      {.poll = At(61, 6), .cur = 3, .sub = 3, .open = true, .made = true, .row = 6}}},
+    {"the entry area is Width cells wide",
+     Menu::Program,
+     {{.poll = At(12, 2), .cur = 1, .open = true, .row = 4, .boxes = kB1},
+      {.poll = At(18, 6), .cur = 1, .open = true, .row = 4, .boxes = kB1, .unchanged = true},
+      {.poll = At(17, 6), .cur = 1, .sub = 3, .open = true, .made = true, .row = 6}}},
+    {"on the bar, a press off every title does nothing",
+     Menu::Program,
+     {{.poll = At(20, 2), .cur = 1, .unchanged = true},
+      {.poll = At(11, 5), .cur = 1, .unchanged = true},
+      {.poll = At(30, 1), .cur = 1, .unchanged = true},
+      {.poll = At(80, 25), .cur = 1, .unchanged = true}}},
+    {"a title without entries is chosen on every poll",
+     Menu::GraphWithoutEntries,
+     {{.poll = At(43, 2), .cur = 3, .made = true},
+      {.poll = kTake, .cur = 3},
+      {.poll = At(43, 2), .cur = 3, .made = true},
+      {.poll = kTake, .cur = 3},
+      {.poll = At(26, 2), .cur = 2, .open = true, .row = 4, .boxes = kB2},
+      {.poll = At(43, 2), .cur = 3, .made = true}}},
+    {"driver units become cells",
+     Menu::EditAtColumnOneWithoutEntries,
+     {{.poll = Raw(0, 8), .cur = 1, .made = true},  // column 1, row 2
+      {.poll = kTake, .cur = 1},
+      {.poll = Raw(7, 15), .cur = 1, .made = true},  // still column 1, row 2
+      {.poll = kTake, .cur = 1},
+      {.poll = Raw(8, 16), .cur = 1, .unchanged = true},  // column 2, row 3
+      {.poll = Raw(31, 8), .cur = 1, .made = true},       // column 4: Edit's last cell
+      {.poll = kTake, .cur = 1},
+      {.poll = Raw(32, 8), .cur = 1, .unchanged = true}}},  // column 5
+    {"overlapping titles: the higher number wins",
+     Menu::DiskOverlappingEdit,
+     {{.poll = At(12, 2), .cur = 2, .open = true, .row = 4, .boxes = kB2},
+      {.poll = At(11, 2), .cur = 1, .open = true, .row = 4, .boxes = kB1}}},
 };
-// clang-format on
 
 TEST_F(MouseSelectionTest, StateAfterEachPoll) {
   for (const Case& c : kCases) Run(c);
 }
 
 TEST_F(MouseSelectionTest, KeyboardAndMouseShareTheBox) {
-  Run({"", Menu::Program, {{kTake, 1, 99, false, false, kAny, kNoBox}}});
+  Run({"", Menu::Program, {{.poll = kTake, .cur = 1}}});
   MenuKey('g');
   MenuExtendedKey(console::keys::kDown);  // Graph's entry 2 highlighted
   Perform(At(43, 2));                     // the title whose box is open: the box stays as it is
