@@ -19,6 +19,7 @@
 namespace pulldown::testing {
 namespace {
 
+using e2e::CursorState;
 using e2e::ExitStatus;
 using e2e::Milliseconds;
 using e2e::PtyTerminal;
@@ -33,13 +34,16 @@ TEST(TooSmallTerminal, KeysTypedUnderTheSizeNoticeAreNotActedOnAndCtrlCStillEnds
   terminal.Type("dq");
   terminal.MousePress(25, 2);
   terminal.MouseRelease(25, 2);
-  terminal.Settle();
+  // Nothing on the screen tells that the keys under the notice have been read: the output
+  // falling quiet is the only sign.
+  ASSERT_TRUE(terminal.Settle());
   EXPECT_TRUE(terminal.Running()) << "Quit was chosen unseen";
   terminal.Resize(80, 25);
   EXPECT_EQ(AwaitGolden(terminal, "menudemo_start"), "") << "no box open, nothing chosen";
 
   terminal.Resize(60, 20);
-  terminal.Settle();
+  ASSERT_TRUE(terminal.WaitUntil(
+      [&] { return terminal.ScreenContains("80") && !terminal.ScreenContains("Portfolio"); }));
   terminal.Interrupt();
   EXPECT_EQ(terminal.WaitForExit(), (ExitStatus{false, -1, SIGINT, false}));
 }
@@ -61,17 +65,16 @@ TEST(UnknownSequences, ChangeNothingInAPopupNorTypeAKey) {
   };
   PtyTerminal terminal(MENUDEMO2_PATH);
   ASSERT_EQ(AwaitGolden(terminal, "menudemo2_start"), "");
-  terminal.Type("e1");
-  terminal.Settle();
+  terminal.Type("da");
+  ASSERT_EQ(AwaitGolden(terminal, "menudemo2_popup_disk_1"), "");
+  const CursorState third{.column = 33, .row = 14, .visible = false};
   terminal.Down();
   terminal.Down();
-  terminal.Settle();
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cursor() == third; }));
   const std::string popup = terminal.Golden();
-  ASSERT_NE(popup, ReadGolden("menudemo2_start"));
   for (const Case& c : cases) {
     terminal.Write(c.bytes);
-    terminal.Settle();
-    EXPECT_EQ(DescribeDifference(popup, terminal.Golden(), Cells::AsShown), "") << c.name;
+    EXPECT_EQ(AwaitUnchanged(terminal, popup, &PtyTerminal::Down, &PtyTerminal::Up), "") << c.name;
   }
 }
 
@@ -100,8 +103,8 @@ TEST(UnknownSequences, InTheirC1FormsOpenNoTitleByTheLettersInside) {
   ASSERT_EQ(AwaitGolden(terminal, "menudemo_start"), "");
   for (const Case& c : cases) {
     terminal.Write(c.bytes);
-    terminal.Settle();
-    EXPECT_EQ(DescribeDifference(ReadGolden("menudemo_start"), terminal.Golden(), Cells::AsShown),
+    EXPECT_EQ(AwaitUnchanged(terminal, ReadGolden("menudemo_start"), &PtyTerminal::Right,
+                             &PtyTerminal::Left),
               "")
         << c.name;
   }
@@ -175,8 +178,8 @@ std::string ClassicWheel(bool up, int column, int row) {
          static_cast<char>(32 + row);
 }
 
-// Wheel down, down, up leaves the screen as Down, Down, Up does, with the pointer on an entry
-// all the while: on Quit in the Disk box, which a press there would choose.
+// The wheel turned leaves the screen as the arrow keys do, with the pointer on an entry all the
+// while: on Quit in the Disk box, which a press there would choose.
 TEST(Wheel, MovesAsTheArrowKeysDoAndChoosesNothing) {
   struct Form {
     const char* name;
@@ -188,22 +191,44 @@ TEST(Wheel, MovesAsTheArrowKeysDoAndChoosesNothing) {
   struct Place {
     const char* what;
     std::function<bool(PtyTerminal&)> open;
-    int column, row;  // where the pointer is
+    int column, row;          // where the pointer is
+    std::vector<bool> turns;  // up or down, one a notch
+    // What the last turn shows and no earlier one does.
+    std::function<bool(PtyTerminal&)> turned;
+  };
+  const auto cursorAt = [](int column, int row) {
+    return [=](PtyTerminal& t) { return t.Cursor() == CursorState{column, row, false}; };
   };
   const Place places[] = {
-      {"the Disk box", [](PtyTerminal& t) { return t.Type("d"), t.WaitForText("Quit"); }, 26, 6},
-      {"a pop-up", [](PtyTerminal& t) { return t.Type("e1"), t.WaitForText("1 Menu Item 1"); }, 34,
-       13},
-      {"the directory viewer's last page",
-       [](PtyTerminal& t) {
-         t.Type("dd");
-         if (!t.WaitForText("Enter Mask  {Default = *.*}")) return false;
-         t.Enter();
-         if (!t.WaitForText("Hit Return to continue")) return false;
-         t.Enter();
-         return t.WaitUntil([&] { return !t.ScreenContains("N100"); });
-       },
-       30, 10},
+      {.what = "the Disk box",
+       .open = [](PtyTerminal& t) { return t.Type("d"), t.WaitForText("Quit"); },
+       .column = 26,
+       .row = 6,
+       .turns = {false, true, true},  // to the second entry, back, round to the last
+       .turned = cursorAt(25, 6)},
+      {.what = "a pop-up",
+       .open = [](PtyTerminal& t) { return t.Type("e1"), t.WaitForText("1 Menu Item 1"); },
+       .column = 34,
+       .row = 13,
+       .turns = {false, true, true},
+       .turned = cursorAt(33, 16)},
+      {.what = "the directory viewer's last page",
+       .open =
+           [](PtyTerminal& t) {
+             t.Type("dd");
+             if (!t.WaitForText("Enter Mask  {Default = *.*}")) return false;
+             t.Enter();
+             if (!t.WaitForText("Hit Return to continue")) return false;
+             t.Enter();
+             return t.WaitUntil([&] { return !t.ScreenContains("N100"); });
+           },
+       .column = 30,
+       .row = 10,
+       .turns = {false, false, true},  // Down does nothing there; Up lists from the start
+       .turned =
+           [](PtyTerminal& t) {
+             return t.ScreenContains("N100") && t.ScreenContains("Hit Return to continue");
+           }},
   };
   // With . and .., 42 names: 39 on the first page, 3 on the second with the end prompt.
   ScopedDirectory directory("input_e2e_wheel", {});
@@ -218,21 +243,18 @@ TEST(Wheel, MovesAsTheArrowKeysDoAndChoosesNothing) {
       for (PtyTerminal* terminal : {&arrows, &wheel}) {
         ASSERT_TRUE(terminal->WaitForText("Portfolio"));
         ASSERT_TRUE(place.open(*terminal));
-        terminal->Settle();
       }
-      const std::string opened = arrows.Golden();
-      arrows.Down();
-      arrows.Down();
-      arrows.Up();
-      wheel.Write(form.report(false, place.column, place.row));
-      wheel.Write(form.report(false, place.column, place.row));
-      wheel.Write(form.report(true, place.column, place.row));
-      arrows.Settle();
-      wheel.Settle();
-      EXPECT_NE(arrows.Golden(), opened) << "the arrows moved nothing";
+      for (const bool up : place.turns) {
+        up ? arrows.Up() : arrows.Down();
+        wheel.Write(form.report(up, place.column, place.row));
+      }
+      ASSERT_TRUE(arrows.WaitUntil([&] { return place.turned(arrows); })) << arrows.Golden();
+      EXPECT_TRUE(wheel.WaitUntil([&] {
+        return DescribeDifference(arrows.Golden(), wheel.Golden(), Cells::AsShown).empty() &&
+               wheel.Cursor() == arrows.Cursor();
+      }));
       EXPECT_EQ(DescribeDifference(arrows.Golden(), wheel.Golden(), Cells::AsShown), "");
-      EXPECT_EQ(wheel.Cursor().column, arrows.Cursor().column);
-      EXPECT_EQ(wheel.Cursor().row, arrows.Cursor().row);
+      EXPECT_EQ(wheel.Cursor(), arrows.Cursor());
       EXPECT_TRUE(wheel.Running());
     }
   }
@@ -242,19 +264,22 @@ TEST(KeyBurst, EndsInOneFrame) {
   PtyTerminal terminal(MENUDEMO_PATH);
   ASSERT_EQ(AwaitGolden(terminal, "menudemo_start"), "");
   terminal.Type("d");
-  terminal.Settle();
+  const CursorState first{.column = 25, .row = 4, .visible = false};
+  const CursorState second{.column = 25, .row = 5, .visible = false};
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cursor() == first; }));
   terminal.Down();
-  terminal.Settle();
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cursor() == second; }));
   const std::size_t oneMove = terminal.StepBytes();
   const std::string afterOneDown = terminal.Golden();
   terminal.Up();
-  terminal.Settle();
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cursor() == first; }));
   const bool application = terminal.Modes().applicationCursorKeys;
   std::string burst;
   for (int i = 0; i < 2001; ++i)
     burst += application ? (i % 2 == 0 ? "\x1bOB" : "\x1bOA") : (i % 2 == 0 ? "\x1b[B" : "\x1b[A");
   terminal.Write(burst);
-  terminal.Settle();
+  // Every byte the burst brings is counted, so the wait is for the output to fall quiet.
+  ASSERT_TRUE(terminal.Settle());
   EXPECT_EQ(DescribeDifference(afterOneDown, terminal.Golden(), Cells::AsShown), "");
   EXPECT_LE(terminal.StepBytes(), 3 * oneMove);
 }

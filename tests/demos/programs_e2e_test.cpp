@@ -20,6 +20,7 @@
 namespace pulldown::testing {
 namespace {
 
+using e2e::CursorState;
 using e2e::ExitStatus;
 using e2e::Milliseconds;
 using e2e::PtyTerminal;
@@ -207,7 +208,6 @@ void ChoosePlotASingleFileThenEntry3(PtyTerminal& terminal) {
   terminal.MousePress(40, 14);
   ASSERT_TRUE(terminal.WaitForText("You then selected PopUp Menu Entry Number 3"));
   terminal.MouseRelease(40, 14);
-  terminal.Settle();
 }
 
 void ExpectResultLines(PtyTerminal& terminal, int title, int entry, int popup) {
@@ -231,8 +231,8 @@ TEST(MenudemoInATerminal, AMouseChoiceByPressAndDragAndAPressOnTheDeskDoesNothin
   terminal.MouseRelease(40, 20);
   terminal.MousePress(20, 2);
   terminal.MouseRelease(20, 2);
-  terminal.Settle();
-  EXPECT_EQ(DescribeDifference(ReadGolden("menudemo_start"), terminal.Golden(), Cells::AsShown),
+  EXPECT_EQ(AwaitUnchanged(terminal, ReadGolden("menudemo_start"), &PtyTerminal::Right,
+                           &PtyTerminal::Left),
             "");
 
   ChoosePlotASingleFileThenEntry3(terminal);
@@ -249,23 +249,46 @@ TEST(MenudemoInATerminal, TheCursorFollowsTheFocusThroughAKeyboardWalk) {
     const char* what;
     std::function<void(PtyTerminal&)> keys;
     int column, row;
-    bool visible;  // the program's own cursor, for line input
+    bool visible = false;  // the program's own cursor, for line input
   };
   const std::vector<Step> steps = {
-      {"start: the first title", [](PtyTerminal&) {}, 10, 2, false},
-      {"Disk opens", [](PtyTerminal& t) { t.Type("d"); }, 25, 4, false},
-      {"Down", [](PtyTerminal& t) { t.Down(); }, 25, 5, false},
-      {"Down", [](PtyTerminal& t) { t.Down(); }, 25, 6, false},
-      {"Right to the Graph box", [](PtyTerminal& t) { t.Right(); }, 42, 4, false},
-      {"Esc: back on the Graph title", [](PtyTerminal& t) { t.Esc(); }, 42, 2, false},
-      {"Edit opens", [](PtyTerminal& t) { t.Type("e"); }, 10, 4, false},
-      {"pop-up list 1", [](PtyTerminal& t) { t.Enter(); }, 33, 12, false},
-      {"a move in the pop-up", [](PtyTerminal& t) { t.Down(); }, 33, 13, false},
+      {.what = "start: the first title", .keys = [](PtyTerminal&) {}, .column = 10, .row = 2},
+      {.what = "Disk opens", .keys = [](PtyTerminal& t) { t.Type("d"); }, .column = 25, .row = 4},
+      {.what = "Down", .keys = [](PtyTerminal& t) { t.Down(); }, .column = 25, .row = 5},
+      {.what = "Down", .keys = [](PtyTerminal& t) { t.Down(); }, .column = 25, .row = 6},
+      {.what = "Right to the Graph box",
+       .keys = [](PtyTerminal& t) { t.Right(); },
+       .column = 42,
+       .row = 4},
+      {.what = "Esc: back on the Graph title",
+       .keys = [](PtyTerminal& t) { t.Esc(); },
+       .column = 42,
+       .row = 2},
+      {.what = "Edit opens", .keys = [](PtyTerminal& t) { t.Type("e"); }, .column = 10, .row = 4},
+      {.what = "pop-up list 1", .keys = [](PtyTerminal& t) { t.Enter(); }, .column = 33, .row = 12},
+      {.what = "a move in the pop-up",
+       .keys = [](PtyTerminal& t) { t.Down(); },
+       .column = 33,
+       .row = 13},
       // The window takes the focus away; the cursor rests on its prompt.
-      {"the result window", [](PtyTerminal& t) { t.Enter(); }, 29, 19, false},
-      {"back on the bar", [](PtyTerminal& t) { t.Enter(); }, 10, 2, false},
-      {"the mask prompt", [](PtyTerminal& t) { t.Type("d"), t.Enter(); }, 27, 11, true},
-      {"typing the mask", [](PtyTerminal& t) { t.Type("*.cpp"); }, 32, 11, true},
+      {.what = "the result window",
+       .keys = [](PtyTerminal& t) { t.Enter(); },
+       .column = 29,
+       .row = 19},
+      {.what = "back on the bar",
+       .keys = [](PtyTerminal& t) { t.Enter(); },
+       .column = 10,
+       .row = 2},
+      {.what = "the mask prompt",
+       .keys = [](PtyTerminal& t) { t.Type("d"), t.Enter(); },
+       .column = 27,
+       .row = 11,
+       .visible = true},
+      {.what = "typing the mask",
+       .keys = [](PtyTerminal& t) { t.Type("*.cpp"); },
+       .column = 32,
+       .row = 11,
+       .visible = true},
   };
   for (const char* term : {"xterm-256color", "xterm-color"}) {
     SCOPED_TRACE(term);
@@ -277,10 +300,9 @@ TEST(MenudemoInATerminal, TheCursorFollowsTheFocusThroughAKeyboardWalk) {
     for (const Step& step : steps) {
       SCOPED_TRACE(step.what);
       step.keys(terminal);
-      terminal.Settle();
-      EXPECT_EQ(terminal.Cursor().column, step.column);
-      EXPECT_EQ(terminal.Cursor().row, step.row);
-      EXPECT_EQ(terminal.Cursor().visible, step.visible || !canHide);
+      const CursorState expected{step.column, step.row, step.visible || !canHide};
+      terminal.WaitUntil([&] { return terminal.Cursor() == expected; });
+      EXPECT_EQ(terminal.Cursor(), expected);
     }
   }
 }
@@ -300,17 +322,33 @@ TEST(MenudemoInATerminal, ForScreenReadersFramesAndShadesAreBlankAndTheCursorIsO
   struct Step {
     const char* what;
     std::function<void(PtyTerminal&)> keys;
-    const char* golden;  // what the normal terminal shows, where a golden screen has it
+    // What the normal terminal shows: a golden screen, or where no golden has it, the cursor.
+    const char* golden = nullptr;
+    CursorState cursor{};
   };
   const std::vector<Step> steps = {
-      {"start", [](PtyTerminal&) {}, "menudemo_start"},
-      {"Disk open", [](PtyTerminal& t) { t.Type("d"); }, "menudemo_disk_open"},
-      {"Disk closed", [](PtyTerminal& t) { t.Esc(); }, nullptr},
-      {"a pop-up", [](PtyTerminal& t) { t.Type("e1"); }, "menudemo_popup_edit_1"},
-      {"a result window", [](PtyTerminal& t) { t.Type("1"); }, "menudemo_result_edit_1"},
-      {"back on the bar", [](PtyTerminal& t) { t.Enter(); }, "menudemo_after_edit_1"},
-      {"the mask prompt", [](PtyTerminal& t) { t.Type("dd"); }, nullptr},
-      {"the directory viewer", [](PtyTerminal& t) { t.Enter(); }, "menudemo_directory"},
+      {.what = "start", .keys = [](PtyTerminal&) {}, .golden = "menudemo_start"},
+      {.what = "Disk open",
+       .keys = [](PtyTerminal& t) { t.Type("d"); },
+       .golden = "menudemo_disk_open"},
+      {.what = "Disk closed",
+       .keys = [](PtyTerminal& t) { t.Esc(); },
+       .cursor = {.column = 25, .row = 2, .visible = false}},
+      {.what = "a pop-up",
+       .keys = [](PtyTerminal& t) { t.Type("e1"); },
+       .golden = "menudemo_popup_edit_1"},
+      {.what = "a result window",
+       .keys = [](PtyTerminal& t) { t.Type("1"); },
+       .golden = "menudemo_result_edit_1"},
+      {.what = "back on the bar",
+       .keys = [](PtyTerminal& t) { t.Enter(); },
+       .golden = "menudemo_after_edit_1"},
+      {.what = "the mask prompt",
+       .keys = [](PtyTerminal& t) { t.Type("dd"); },
+       .cursor = {.column = 27, .row = 11, .visible = true}},
+      {.what = "the directory viewer",
+       .keys = [](PtyTerminal& t) { t.Enter(); },
+       .golden = "menudemo_directory"},
   };
   ScopedDirectory directory("menudemo_e2e_reader", kListedEntries);
   TerminalOptions options;
@@ -324,20 +362,22 @@ TEST(MenudemoInATerminal, ForScreenReadersFramesAndShadesAreBlankAndTheCursorIsO
     step.keys(reader);
     if (step.golden != nullptr) {
       ASSERT_EQ(AwaitGolden(normal, step.golden), "");
+    } else {
+      ASSERT_TRUE(normal.WaitUntil([&] { return normal.Cursor() == step.cursor; }))
+          << normal.Cursor();
     }
-    normal.Settle();
-    const std::string expected = ForScreenReaders(normal.Golden());
-    const auto sameCursor = [&] {
-      return reader.Cursor().column == normal.Cursor().column &&
-             reader.Cursor().row == normal.Cursor().row &&
-             reader.Cursor().visible == normal.Cursor().visible;
+    // Both read on while the reader terminal catches up: the normal one may still be placing
+    // its cursor.
+    const auto alike = [&] {
+      normal.ReadPending();
+      return DescribeDifference(ForScreenReaders(normal.Golden()), reader.Golden(), Cells::AsShown)
+                 .empty() &&
+             reader.Cursor() == normal.Cursor();
     };
-    reader.WaitUntil([&] {
-      return DescribeDifference(expected, reader.Golden(), Cells::AsShown).empty() && sameCursor();
-    });
-    EXPECT_EQ(DescribeDifference(expected, reader.Golden(), Cells::AsShown), "");
-    EXPECT_TRUE(sameCursor()) << "at " << reader.Cursor().column << "," << reader.Cursor().row
-                              << ", not " << normal.Cursor().column << "," << normal.Cursor().row;
+    reader.WaitUntil(alike);
+    EXPECT_EQ(
+        DescribeDifference(ForScreenReaders(normal.Golden()), reader.Golden(), Cells::AsShown), "");
+    EXPECT_EQ(reader.Cursor(), normal.Cursor());
   }
 }
 
@@ -363,13 +403,17 @@ TEST(ProgramsWaitingForEnter, WithNothingHighlightedTheCursorRestsOnThePrompt) {
     ASSERT_TRUE(terminal.WaitForText("Disk"));
     c.keys(terminal);
     ASSERT_TRUE(terminal.WaitForText(c.prompt));
-    terminal.Settle();
+    const auto underCursor = [&] {
+      const auto [column, row, visible] = terminal.Cursor();
+      std::string glyphs;
+      for (int at = column; at < column + static_cast<int>(c.prompt.size()) && at <= 80; ++at)
+        glyphs += static_cast<char>(terminal.Glyph(at, row));
+      return glyphs;
+    };
+    terminal.WaitUntil([&] { return !terminal.Cursor().visible && underCursor() == c.prompt; });
     const auto [column, row, visible] = terminal.Cursor();
     EXPECT_FALSE(visible);
-    std::string underCursor;
-    for (int at = column; at < column + static_cast<int>(c.prompt.size()) && at <= 80; ++at)
-      underCursor += static_cast<char>(terminal.Glyph(at, row));
-    EXPECT_EQ(underCursor, c.prompt) << "cursor at " << column << "," << row;
+    EXPECT_EQ(underCursor(), c.prompt) << "cursor at " << column << "," << row;
   }
 }
 
@@ -449,10 +493,9 @@ TEST(Menudemo2InATerminal, AKeyboardChoiceAndAMouseChoice) {
 
   terminal.MousePress(40, 20);
   terminal.MouseRelease(40, 20);
-  terminal.Settle();
-  EXPECT_EQ(
-      DescribeDifference(ReadGolden("menudemo2_after_disk_1"), terminal.Golden(), Cells::AsShown),
-      "");
+  EXPECT_EQ(AwaitUnchanged(terminal, ReadGolden("menudemo2_after_disk_1"), &PtyTerminal::Right,
+                           &PtyTerminal::Left),
+            "");
 
   ChoosePlotASingleFileThenEntry3(terminal);
   ExpectResultLines(terminal, 3, 1, 3);
@@ -475,8 +518,8 @@ TEST(MenuskelInATerminal, TheSaveAndRestoreDemonstrationByKeyboard) {
   // A mouse press reaches a program without a mouse as nothing at all.
   terminal.MousePress(26, 2);
   terminal.MouseRelease(26, 2);
-  terminal.Settle();
-  EXPECT_EQ(DescribeDifference(ReadGolden("menuskel_start"), terminal.Golden(), Cells::AsShown),
+  EXPECT_EQ(AwaitUnchanged(terminal, ReadGolden("menuskel_start"), &PtyTerminal::Right,
+                           &PtyTerminal::Left),
             "");
   ExpectQuitGivesTheTerminalBack(terminal);
 }

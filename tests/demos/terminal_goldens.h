@@ -18,14 +18,36 @@ inline std::string ReadGolden(const std::string& name) {
   return text.str();
 }
 
+// Waits until the terminal shows the screen; the difference when it never does.
+inline std::string AwaitScreen(e2e::PtyTerminal& terminal, const std::string& expected) {
+  const auto difference = [&] {
+    return DescribeDifference(expected, terminal.Golden(), Cells::AsShown);
+  };
+  terminal.WaitUntil([&] { return difference().empty(); }, e2e::Milliseconds(5000));
+  return difference();
+}
+
 // Waits until the terminal shows the golden screen; the difference when it never does.
 inline std::string AwaitGolden(e2e::PtyTerminal& terminal, const std::string& name) {
   const std::string expected = ReadGolden(name);
   if (expected.empty()) return "no golden screen " + name;
-  terminal.WaitUntil(
-      [&] { return DescribeDifference(expected, terminal.Golden(), Cells::AsShown).empty(); },
-      e2e::Milliseconds(5000));
-  return DescribeDifference(expected, terminal.Golden(), Cells::AsShown);
+  return AwaitScreen(terminal, expected);
+}
+
+// Input meant to change nothing has been read once a key sent after it has acted, input being
+// read in order: `away` must change the screen, `back` undo it. The difference from `expected`
+// afterwards, empty when the screen is as it was.
+inline std::string AwaitUnchanged(e2e::PtyTerminal& terminal, const std::string& expected,
+                                  void (e2e::PtyTerminal::*away)(),
+                                  void (e2e::PtyTerminal::*back)()) {
+  (terminal.*away)();
+  const auto changed = [&] {
+    return !DescribeDifference(expected, terminal.Golden(), Cells::AsShown).empty();
+  };
+  if (!terminal.WaitUntil(changed, e2e::Milliseconds(5000)))
+    return "the key sent after it changed nothing";
+  (terminal.*back)();
+  return AwaitScreen(terminal, expected);
 }
 
 }  // namespace pulldown::testing

@@ -214,6 +214,10 @@ std::ostream& operator<<(std::ostream& out, const ExitStatus& s) {
   return out << "not ended";
 }
 
+std::ostream& operator<<(std::ostream& out, const CursorState& cursor) {
+  return out << cursor.column << "," << cursor.row << (cursor.visible ? " visible" : " hidden");
+}
+
 PtyTerminal::PtyTerminal(const std::string& program, TerminalOptions options) {
   struct winsize size {};
   size.ws_col = static_cast<unsigned short>(options.columns);

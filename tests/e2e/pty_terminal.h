@@ -83,7 +83,9 @@ struct CursorState {
   int column = 1;  // 1-based
   int row = 1;
   bool visible = true;
+  friend bool operator==(const CursorState&, const CursorState&) = default;
 };
+std::ostream& operator<<(std::ostream& out, const CursorState& cursor);
 
 enum class MouseButton { Left = 0, Middle = 1, Right = 2 };
 

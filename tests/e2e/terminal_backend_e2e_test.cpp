@@ -76,11 +76,11 @@ struct Sampler {
     ready = terminal.WaitForText("Mouse:") || terminal.WaitForText("Keys:");
     terminal.Settle();
   }
-  // Waits until the key row ends with the token.
-  bool Shows(const std::string& token) {
+  // Waits until the key row ends with the token, and is no longer the row it was before.
+  bool Shows(const std::string& token, const std::string& before = {}) {
     return terminal.WaitUntil([&] {
       const std::string row = KeyRow(terminal);
-      return row.size() >= token.size() &&
+      return row != before && row.size() >= token.size() &&
              row.compare(row.size() - token.size(), token.size(), token) == 0;
     });
   }
@@ -203,9 +203,9 @@ TEST(TerminalBackendTest, EachMappedKeyArrivesAsItsCodeOrZeroAndItsScanCode) {
     ASSERT_TRUE(sampler.ready);
     ASSERT_EQ(sampler.terminal.Modes().keyboardPushes, protocol ? 1 : 0);
     for (const KeyCase& key : cases) {
+      const std::string before = KeyRow(sampler.terminal);
       key.press(sampler.terminal);
-      EXPECT_TRUE(sampler.Shows(key.token)) << key.name << ": " << KeyRow(sampler.terminal);
-      sampler.terminal.Settle(std::chrono::milliseconds(60));
+      EXPECT_TRUE(sampler.Shows(key.token, before)) << key.name << ": " << KeyRow(sampler.terminal);
     }
     EXPECT_TRUE(sampler.terminal.Running());
   }
