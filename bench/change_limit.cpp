@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "pc_palette.h"
+#include "pulldown/console/pc_palette.h"
 
 namespace pulldown::bench {
 namespace {

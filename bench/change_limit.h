@@ -23,7 +23,7 @@
 #include <optional>
 #include <string>
 
-#include "pty_terminal.h"
+#include "pulldown_harness/pty_terminal.h"
 
 namespace pulldown::bench {
 

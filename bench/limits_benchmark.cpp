@@ -12,7 +12,7 @@
 #include <string>
 
 #include "process_probe.h"
-#include "pty_terminal.h"
+#include "pulldown_harness/pty_terminal.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "change_limit.h"
 #include "process_probe.h"
-#include "pty_terminal.h"
+#include "pulldown_harness/pty_terminal.h"
 
 namespace pulldown::bench {
 

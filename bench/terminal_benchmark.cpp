@@ -17,11 +17,11 @@
 
 #include "change_limit.h"
 #include "frame_writer.h"
-#include "pty_terminal.h"
 #include "pulldown/console/console.h"
 #include "pulldown/console/cp437.h"
 #include "pulldown/console/mouse_driver.h"
 #include "pulldown/console/terminal.h"
+#include "pulldown_harness/pty_terminal.h"
 #include "pulldown_testing/screen_text.h"
 
 namespace console = pulldown::console;

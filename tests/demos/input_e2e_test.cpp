@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "latin1_locale.h"
-#include "pty_terminal.h"
+#include "pulldown_harness/pty_terminal.h"
 #include "pulldown_testing/screen_text.h"
 #include "scoped_directory.h"
 #include "terminal_goldens.h"

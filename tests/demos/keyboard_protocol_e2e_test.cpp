@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "pty_terminal.h"
+#include "pulldown_harness/pty_terminal.h"
 #include "pulldown_testing/screen_text.h"
 #include "terminal_goldens.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pty_terminal.h"
+#include "pulldown_harness/pty_terminal.h"
 
 namespace pulldown::testing {
 namespace {

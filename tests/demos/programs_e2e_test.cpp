@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pty_terminal.h"
+#include "pulldown_harness/pty_terminal.h"
 #include "pulldown_testing/screen_text.h"
 #include "scoped_directory.h"
 #include "terminal_goldens.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "pty_terminal.h"
+#include "pulldown_harness/pty_terminal.h"
 #include "pulldown_testing/screen_text.h"
 
 namespace pulldown::testing {

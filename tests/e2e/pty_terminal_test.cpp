@@ -1,9 +1,9 @@
-#include "pty_terminal.h"
+#include "pulldown_harness/pty_terminal.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "terminal_modes.h"
+#include "pulldown_harness/terminal_modes.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "pty_terminal.h"
 #include "pulldown/console/headless_backend.h"
 #include "pulldown/console/keys.h"
+#include "pulldown_harness/pty_terminal.h"
 #include "pulldown_testing/headless_session.h"
 #include "pulldown_testing/screen_text.h"
 #include "sampler.h"

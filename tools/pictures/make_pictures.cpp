@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "pty_terminal.h"
 #include "pulldown/console/screen.h"
+#include "pulldown_harness/pty_terminal.h"
 #include "pulldown_testing/screen_text.h"
 #include "screen_svg.h"
 

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "hostile_bytes.h"
-#include "pty_terminal.h"
+#include "pulldown_harness/pty_terminal.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "terminal_modes.h"
+#include "pulldown_harness/terminal_modes.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "pc_palette.h"
+#include "pulldown/console/pc_palette.h"
 #include "size_notice.h"
 
 namespace pulldown::console {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "pty_terminal.h"
+#include "pulldown_harness/pty_terminal.h"
 
 namespace pulldown::e2e {
 

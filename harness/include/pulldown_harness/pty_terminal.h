@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-#include "pc_palette.h"
+#include "pulldown/console/pc_palette.h"
 
 namespace pulldown::e2e {
 

@@ -1,4 +1,4 @@
-#include "pty_terminal.h"
+#include "pulldown_harness/pty_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -20,11 +20,11 @@
 #include <stdexcept>
 #include <thread>
 
-#include "pc_palette.h"
 #include "pulldown/console/cp437.h"
+#include "pulldown/console/pc_palette.h"
 #include "pulldown/console/screen.h"
+#include "pulldown_harness/terminal_modes.h"
 #include "pulldown_testing/screen_text.h"
-#include "terminal_modes.h"
 
 extern char** environ;
 
