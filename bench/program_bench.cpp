@@ -1,5 +1,6 @@
 // The benchmark driver: menudemo and dialog --menu in an 80 x 25 pseudo-terminal, step by step,
-// with the least bytes each change needs and the targets beside the figures.
+// with the least bytes each change needs and the targets beside the figures; cat on a raw terminal
+// gives the floor for the CPU a key costs.
 //
 //   pulldown_bench --menudemo PATH [--dialog PATH | --missing dialog] [--micro PATH] [--runs N]
 //
@@ -173,6 +174,14 @@ void RunDialog(const std::string& path, Figures& figures) {
                   run.Step([](Terminal& t) { t.Esc(); }, ProgramRun::Expect::Exit));
 }
 
+// The floor for a key: cat on a raw terminal, which reads each key and writes it back, measured
+// by the same code.
+void RunCat(Figures& figures) {
+  ProgramRun run("/bin/sh", {"-c", "stty raw -echo; printf x; exec cat"});
+  figures.Add("keys 100 ms apart/cpu us",
+              run.CpuPerSpacedKey(SpacedKeys(run.Terminal()), kKeySpacing));
+}
+
 std::string Number(double value, int decimals = 1) {
   if (std::isnan(value)) return "none";
   char text[32];
@@ -274,7 +283,7 @@ std::optional<bool> AtMost(double value, double limit) {
 
 // Prints the targets; returns those missed.
 std::vector<std::string> PrintTargets(const Figures& p, const Figures& tmux, const Figures& d,
-                                      bool peerMissing,
+                                      const Figures& cat, bool peerMissing,
                                       const std::map<std::string, double>& micro) {
   TargetTable table(peerMissing);
   const double start = p.Median("start/settle"), dialogStart = d.Median("start/settle");
@@ -293,6 +302,8 @@ std::vector<std::string> PrintTargets(const Figures& p, const Figures& tmux, con
   table.Row("keys typed 100 ms apart: CPU per key (us)", p.Median("keys 100 ms apart/cpu us"),
             d.Median("keys 100 ms apart/cpu us"), "<= 50",
             AtMost(p.Median("keys 100 ms apart/cpu us"), 50), 0);
+  table.Row("  (the same keys to cat on a raw terminal)", cat.Median("keys 100 ms apart/cpu us"),
+            NAN, "", std::nullopt, 0);
   const auto bytesRow = [&](const std::string& label, const std::string& step, bool dialogToo) {
     const double bytes = p.Median(step + "/bytes"), least = p.Median(step + "/least");
     char target[64];
@@ -398,7 +409,7 @@ int Main(int argc, char** argv) {
                  argv[0]);
     return 2;
   }
-  Figures pulldown, tmux, peer;
+  Figures pulldown, tmux, peer, cat;
   for (int run = 1; run <= runs; ++run) {
     std::fprintf(stderr, "run %d of %d\n", run, runs);
     if (!menudemo.empty()) RunMenudemo(menudemo, pulldown, "xterm-256color", true);
@@ -406,6 +417,7 @@ int Main(int argc, char** argv) {
     if (!menudemo.empty()) RunMenudemoInTerminalColours(menudemo, pulldown);
     if (!menudemo.empty()) RunMenudemoKeyboards(menudemo, pulldown);
     if (!dialog.empty()) RunDialog(dialog, peer);
+    RunCat(cat);
   }
   if (!menudemo.empty()) PrintSteps("menudemo on xterm-256color", pulldown, runs);
   if (!menudemo.empty()) PrintSteps("menudemo on tmux-256color", tmux, runs);
@@ -421,7 +433,7 @@ int Main(int argc, char** argv) {
       "settle: input written until the last byte before 150 ms of quiet; writes: the\n"
       "program's write(2) calls until then, one per frame for menudemo.\n");
   const std::vector<std::string> missed =
-      PrintTargets(pulldown, tmux, peer, missing == "dialog",
+      PrintTargets(pulldown, tmux, peer, cat, missing == "dialog",
                    micro.empty() ? std::map<std::string, double>{} : RunMicroBenchmarks(micro));
   std::string names;
   for (const std::string& name : missed) names += (names.empty() ? ": " : "; ") + name;
