@@ -22,6 +22,20 @@ bool BehindGnuScreen() {
          (Environment("TERM").starts_with("screen") && Environment("TMUX").empty());
 }
 
+namespace {
+// A multiplexer in between draws for the program, whatever TERM says: tmux 3.3a ignores REP.
+bool RepeatsAsTheEntrySays() {
+  return Environment("TMUX").empty() && !BehindGnuScreen();
+}
+
+// GNU screen erases in the current background only with its bce on (defbce off by default),
+// and then names itself by its -bce entries.
+bool ErasesInTheBackgroundAsTheEntrySays() {
+  const std::string_view term = Environment("TERM");
+  return !BehindGnuScreen() || (term.starts_with("screen") && term.find("-bce") != term.npos);
+}
+}  // namespace
+
 int ReadTextMode(const Terminfo& terminfo) {
   const char* noColour = std::getenv("NO_COLOR");
   if (terminfo.Number("colors") < 8) return 7;
@@ -58,11 +72,12 @@ TerminalProfile ReadProfile(const Terminfo& terminfo, int textMode, bool utf8) {
   profile.bottomRightSafe = terminfo.Flag("xenl") || !terminfo.Flag("am");
   profile.autoWrapOff = terminfo.String("rmam");
   profile.autoWrapOn = terminfo.String("smam");
-  profile.backgroundColourErase = terminfo.Flag("bce");
+  profile.backgroundColourErase = terminfo.Flag("bce") && ErasesInTheBackgroundAsTheEntrySays();
   profile.eraseLine = terminfo.String("el");
   profile.eraseBelow = terminfo.String("ed");
   profile.eraseCharacters = terminfo.WithParameter("ech", 12) == "\x1b[12X";
-  profile.repeat = terminfo.WithParameters("rep", 'x', 12) == "x\x1b[11b";
+  profile.repeat =
+      terminfo.WithParameters("rep", 'x', 12) == "x\x1b[11b" && RepeatsAsTheEntrySays();
   profile.lineFeedDown = terminfo.String("cud1") == "\n";
   profile.syncBegin = terminfo.WithParameter("Sync", 1);
   profile.syncEnd = terminfo.WithParameter("Sync", 2);

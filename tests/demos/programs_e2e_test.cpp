@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pulldown_harness/pty_terminal.h"
@@ -165,21 +167,41 @@ std::string CsiFinals(const std::string& output) {
   return finals;
 }
 
-// Erasing and repeating only where the entry has them: tmux-256color's has no bce, ech or rep,
-// so the start screen and an opened box are written out cell by cell.
-TEST(MenudemoInATerminal, ErasesAndRepeatsOnlyWhereTheEntryHasIt) {
-  for (const char* term : {"xterm-256color", "tmux-256color"}) {
-    SCOPED_TRACE(term);
+// Erasing and repeating only where the entry has them, and a multiplexer in between is known to
+// do them: tmux-256color's has no bce, ech or rep, so the start screen and an opened box are
+// written out cell by cell; tmux 3.3a ignores REP whatever TERM says, and GNU screen erases in
+// the current background only with its bce on, when it names itself by its -bce entries.
+TEST(MenudemoInATerminal, ErasesAndRepeatsOnlyWhereTheEntryAndTheMultiplexerHaveIt) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+    const char* finals;  // of REP, EL and ECH, those written
+  } cases[] = {
+      {"xterm-256color", {{"TERM", "xterm-256color"}}, "bKX"},
+      {"tmux-256color", {{"TERM", "tmux-256color"}}, ""},
+      {"xterm-256color inside tmux",
+       {{"TERM", "xterm-256color"}, {"TMUX", "/tmp/tmux-0/default,4242,0"}},
+       "KX"},
+      {"xterm-256color inside GNU screen",
+       {{"TERM", "xterm-256color"}, {"STY", "4242.pts-1.host"}},
+       ""},
+      {"screen's entry with bce inside GNU screen",
+       {{"TERM", "screen-256color-bce"}, {"STY", "4242.pts-1.host"}},
+       "K"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     TerminalOptions options;
-    options.environment = {{"TERM", term}};
+    options.environment = c.environment;
     PtyTerminal terminal(MENUDEMO_PATH, options);
     ASSERT_EQ(AwaitGolden(terminal, "menudemo_start"), "");
     terminal.Type("d");
     ASSERT_EQ(AwaitGolden(terminal, "menudemo_disk_open"), "");
     const std::string finals = CsiFinals(terminal.Output());
-    const bool xterm = std::string_view(term) == "xterm-256color";
-    for (const char final : std::string("bKX"))  // REP, EL, ECH
-      EXPECT_EQ(finals.find(final) != std::string::npos, xterm) << final << " in " << finals;
+    for (const char final : std::string("bKX"))
+      EXPECT_EQ(finals.find(final) != std::string::npos,
+                std::string_view(c.finals).find(final) != std::string_view::npos)
+          << final << " in " << finals;
   }
 }
 
