@@ -227,6 +227,7 @@ PtyTerminal::PtyTerminal(const std::string& program, TerminalOptions options) {
     throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
   tcgetattr(slave, &initialSettings_);
   answers_ = options.answers;
+  ignoresRepeat_ = options.ignoresRepeat;
   emulator_ =
       std::make_unique<Emulator>(EmulatedRows(options.rows), EmulatedColumns(options.columns),
                                  master_, answers_ != TerminalOptions::Answers::Nothing);
@@ -409,7 +410,7 @@ bool PtyTerminal::ReadOutput(Milliseconds wait) {
       const std::size_t start = output_.size();
       output_.append(buffer, static_cast<std::size_t>(n));
       AnswerKeyboardQuery(start);
-      vterm_input_write(emulator_->vt, buffer, static_cast<size_t>(n));
+      ShowEmulator();
       got = true;
       continue;
     }
@@ -431,6 +432,29 @@ void PtyTerminal::AnswerKeyboardQuery(std::size_t newOutputStart) {
     const std::string reply = Csi("?" + std::to_string(flags) + "u");
     if (::write(master_, reply.data(), reply.size()) < 0) return;
   }
+}
+
+void PtyTerminal::ShowEmulator() {
+  const std::string_view unseen = std::string_view(output_).substr(shown_);
+  std::string shown;
+  std::size_t at = 0;
+  while (at < unseen.size()) {
+    if (ignoresRepeat_ && unseen[at] == '\x1b') {
+      std::size_t end = at + 1;
+      if (end < unseen.size() && unseen[end] == '[') {
+        ++end;
+        while (end < unseen.size() && unseen[end] >= '0' && unseen[end] <= '9') ++end;
+      }
+      if (end == unseen.size()) break;
+      if (unseen[at + 1] == '[' && unseen[end] == 'b') {
+        at = end + 1;
+        continue;
+      }
+    }
+    shown += unseen[at++];
+  }
+  shown_ += at;
+  vterm_input_write(emulator_->vt, shown.data(), shown.size());
 }
 
 bool PtyTerminal::Settle(Milliseconds quiet, Milliseconds timeout) {

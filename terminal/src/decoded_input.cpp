@@ -42,10 +42,20 @@ std::optional<int> DecodedInput::TakeSignal() {
 void DecodedInput::Deliver() {
   for (const TerminalInput& input : decoded_) {
     if (const auto* reply = std::get_if<QueryReply>(&input)) {
-      if (reply->kind == QueryReply::Kind::DeviceAttributes) {
-        answers_.deviceAttributes = true;
-      } else if (!answers_.deviceAttributes) {
-        answers_.keyboardFlags = true;
+      const bool beforeAttributes = !answers_.deviceAttributes;
+      switch (reply->kind) {
+        case QueryReply::Kind::DeviceAttributes:
+          answers_.deviceAttributes = true;
+          break;
+        case QueryReply::Kind::KeyboardFlags:
+          if (beforeAttributes) answers_.keyboardFlags = true;
+          break;
+        case QueryReply::Kind::CursorPosition:
+          if (beforeAttributes) {
+            answers_.cursorRow = reply->row;
+            answers_.cursorColumn = reply->column;
+          }
+          break;
       }
       continue;
     }

@@ -36,11 +36,12 @@ class DecodedInput {
   // Drops what has arrived and not been taken, and what arrives from now on, until set false.
   void SetDropping(bool dropping);
 
-  // What the terminal has answered to the start-up queries: keyboard flags count only when they
-  // come before the device attributes, which every terminal answers.
+  // What the terminal has answered to the start-up queries: keyboard flags and the cursor's
+  // place count only when they come before the device attributes, which every terminal answers.
   struct QueryAnswers {
     bool keyboardFlags = false;
     bool deviceAttributes = false;
+    int cursorRow = 0, cursorColumn = 0;  // 0: no answer
   };
   const QueryAnswers& Answers() const { return answers_; }
 

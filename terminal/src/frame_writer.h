@@ -54,6 +54,9 @@ class FrameWriter {
   void Resize(int columns, int rows);
   // The terminal's contents are unknown (after a suspend, say): the next frame repaints all.
   void Invalidate();
+  // Whether runs of one glyph go as the glyph and a repeat count, once the terminal is known to
+  // do it.
+  void SetRepeat(bool repeat) { profile_.repeat = repeat; }
 
   // The bytes to write; empty when the terminal already shows the screen.
   std::string Frame(const Screen& screen);

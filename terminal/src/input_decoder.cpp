@@ -1,6 +1,7 @@
 #include "input_decoder.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <utility>
 
@@ -87,11 +88,30 @@ void Emit(std::optional<MouseReport> report, std::vector<TerminalInput>& out) {
   }
 }
 
-// CSI ? flags u and CSI ? attributes c, as the terminal answers the backend's queries.
+// The row and column of CSI ? row ; column R, with the page after them as xterm adds it.
+std::optional<QueryReply> CursorReply(std::string_view numbers) {
+  int values[3] = {};
+  const char* p = numbers.data();
+  const char* end = p + numbers.size();
+  int count = 0;
+  for (; p != end && count < 3; ++count) {
+    const auto [next, error] = std::from_chars(p, end, values[count]);
+    if (error != std::errc()) return std::nullopt;
+    p = next;
+    if (p != end && *p == ';' && ++p == end) return std::nullopt;
+  }
+  if (p != end || count < 2) return std::nullopt;
+  return QueryReply{QueryReply::Kind::CursorPosition, values[0], values[1]};
+}
+
+// CSI ? flags u, CSI ? attributes c and CSI ? row ; column R, as the terminal answers the
+// backend's queries.
 std::optional<QueryReply> Reply(std::string_view parameters, char final) {
-  if (!parameters.starts_with('?') || (final != 'u' && final != 'c')) return std::nullopt;
+  if (!parameters.starts_with('?') || (final != 'u' && final != 'c' && final != 'R'))
+    return std::nullopt;
   for (const char c : parameters.substr(1))
     if ((c < '0' || c > '9') && c != ';') return std::nullopt;
+  if (final == 'R') return CursorReply(parameters.substr(1));
   return QueryReply{final == 'u' ? QueryReply::Kind::KeyboardFlags
                                  : QueryReply::Kind::DeviceAttributes};
 }

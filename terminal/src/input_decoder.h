@@ -12,10 +12,12 @@
 
 namespace pulldown::console {
 
-// A terminal's answer to a query: the keyboard protocol's flags (to CSI ? u) or its device
-// attributes (to CSI c).
+// A terminal's answer to a query: the keyboard protocol's flags (to CSI ? u), its device
+// attributes (to CSI c) or the cursor's place in the DEC form (to CSI ? 6 n, with its row and
+// column).
 struct QueryReply {
-  enum class Kind { KeyboardFlags, DeviceAttributes } kind = Kind::DeviceAttributes;
+  enum class Kind { KeyboardFlags, DeviceAttributes, CursorPosition } kind = Kind::DeviceAttributes;
+  int row = 0, column = 0;
   friend bool operator==(const QueryReply&, const QueryReply&) = default;
 };
 

@@ -25,6 +25,7 @@
 #include "keyboard_protocol.h"
 #include "pulldown/console/console.h"
 #include "pulldown/console/terminal.h"
+#include "repeat_probe.h"
 #include "standard_descriptors.h"
 #include "terminal_signals.h"
 #include "terminal_startup.h"
@@ -103,10 +104,13 @@ class TerminalBackend final : public Backend {
   bool EnterModes(std::string& error);
   // The alternate screen and keypad mode.
   void TakeScreen();
-  // Asks whether the terminal has the keyboard protocol, waiting a little for the answer.
-  void AskKeyboardProtocol();
-  // Pushes the disambiguation once the terminal has said it has the protocol, however late: a
-  // terminal that starts the program as its own command can answer only once its window is up.
+  // Asks whether the terminal has the keyboard protocol and, where the entry has rep, whether
+  // it really repeats, waiting a little for the answers.
+  void AskTerminal();
+  // Takes up what the terminal has answered, however late: a terminal that starts the program
+  // as its own command can answer only once its window is up.
+  void TakeUpAnswers();
+  // Pushes the disambiguation once the terminal has said it has the protocol.
   void TakeUpKeyboardProtocol();
 
   // Reads everything the terminal has sent, without waiting; true when anything came.
@@ -154,7 +158,9 @@ class TerminalBackend final : public Backend {
   bool inputReady_ = false;       // the last wait ended with input to read
   bool stopped_ = false;
   bool gone_ = false;  // the terminal takes no more output
-  bool keyboardAsked_ = false, keyboardPushed_ = false;
+  bool asked_ = false, keyboardPushed_ = false;
+  std::string repeatProbe_;  // empty where the entry has no rep
+  bool repeating_ = false;
 };
 
 bool TerminalBackend::Start(std::string& error) {
@@ -186,7 +192,7 @@ bool TerminalBackend::Start(std::string& error) {
     return false;
   }
   TakeScreen();
-  if (keyboard_protocol::Wanted()) AskKeyboardProtocol();
+  if (keyboard_protocol::Wanted()) AskTerminal();
   return true;
 }
 
@@ -207,7 +213,11 @@ bool TerminalBackend::ReadCapabilities(std::string& error) {
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   textMode_ = ReadTextMode(*terminfo_);
   const auto [columns, rows] = TerminalSize();
-  writer_.emplace(ReadProfile(*terminfo_, textMode_, utf8), columns, rows);
+  TerminalProfile profile = ReadProfile(*terminfo_, textMode_, utf8);
+  // No repeat until the terminal has shown it does it.
+  if (profile.repeat) repeatProbe_ = repeat_probe::Query(profile);
+  profile.repeat = false;
+  writer_.emplace(std::move(profile), columns, rows);
   input_.emplace(ReadKeyStrings(*terminfo_), LocaleCharacterSet());
   input_->SetLineFeedIsEnter(KeypadEnterIsLineFeed());
   input_->SetDropping(writer_->TooSmall());
@@ -232,8 +242,8 @@ void TerminalBackend::TakeScreen() {
   gone_ = !WriteOut(sequences_.start);
 }
 
-void TerminalBackend::AskKeyboardProtocol() {
-  WriteOut(std::string(keyboard_protocol::kQuery));
+void TerminalBackend::AskTerminal() {
+  WriteOut(repeatProbe_ + std::string(keyboard_protocol::kQuery));
   const Clock::time_point deadline = Clock::now() + keyboard_protocol::kAnswerWait;
   while (!input_->Answers().deviceAttributes) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
@@ -245,12 +255,21 @@ void TerminalBackend::AskKeyboardProtocol() {
     // Started in the background: the answer is read once the program has the terminal.
     if (!terminal_signals::Taken()) break;
   }
-  keyboardAsked_ = true;
+  asked_ = true;
+  TakeUpAnswers();
+}
+
+void TerminalBackend::TakeUpAnswers() {
+  if (!asked_) return;
   TakeUpKeyboardProtocol();
+  if (!repeating_ && !repeatProbe_.empty() && repeat_probe::Repeated(input_->Answers())) {
+    repeating_ = true;
+    writer_->SetRepeat(true);
+  }
 }
 
 void TerminalBackend::TakeUpKeyboardProtocol() {
-  if (!keyboardAsked_ || keyboardPushed_ || !input_->Answers().keyboardFlags) return;
+  if (keyboardPushed_ || !input_->Answers().keyboardFlags) return;
   keyboardPushed_ = true;
   input_->SetSignalKeys(keyboard_protocol::SignalKeys(program_));
   sequences_ = keyboard_protocol::WithDisambiguation(std::move(sequences_));
@@ -383,7 +402,7 @@ bool TerminalBackend::ReadAvailable(Clock::time_point now) {
     lastLook_ = now;
     if (ReadBytes(now)) {
       any = true;
-      TakeUpKeyboardProtocol();
+      TakeUpAnswers();
     }
   }
   inputReady_ = false;

@@ -167,42 +167,91 @@ std::string CsiFinals(const std::string& output) {
   return finals;
 }
 
-// Erasing and repeating only where the entry has them, and a multiplexer in between is known to
-// do them: tmux-256color's has no bce, ech or rep, so the start screen and an opened box are
-// written out cell by cell; tmux 3.3a ignores REP whatever TERM says, and GNU screen erases in
-// the current background only with its bce on, when it names itself by its -bce entries.
-TEST(MenudemoInATerminal, ErasesAndRepeatsOnlyWhereTheEntryAndTheMultiplexerHaveIt) {
+// What the program asks at start-up whether the terminal repeats: a frame glyph, two repeats
+// of it, and where the cursor went.
+constexpr std::string_view kRepeatProbe = "\u2500\x1b[2b\x1b[?6n";
+
+// The output without the repeat probe, and whether it held one.
+std::pair<std::string, bool> WithoutTheProbe(std::string output) {
+  const std::size_t at = output.find(kRepeatProbe);
+  if (at == std::string::npos) return {std::move(output), false};
+  return {output.erase(at, kRepeatProbe.size()), true};
+}
+
+// A terminal's options: the environment, what it answers, whether it ignores REP.
+TerminalOptions Terminal(
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment,
+    TerminalOptions::Answers answers = TerminalOptions::Answers::AsLibvterm,
+    bool ignoresRepeat = false) {
+  TerminalOptions options;
+  options.environment = std::move(environment);
+  options.answers = answers;
+  options.ignoresRepeat = ignoresRepeat;
+  return options;
+}
+
+// Erasing and repeating only where the entry has them and the terminal at the other end is
+// known to do them: tmux-256color's entry has no bce, ech or rep, so the start screen and an
+// opened box are written out cell by cell; a multiplexer draws whatever TERM says (tmux 3.3a
+// ignores REP, GNU screen erases in the current background only with its bce on, when it names
+// itself by its -bce entries); and a repeat is used only once the terminal has shown at
+// start-up that it does it.
+TEST(MenudemoInATerminal, ErasesAndRepeatsOnlyWhereTheTerminalAtTheOtherEndDoesIt) {
+  using Answers = TerminalOptions::Answers;
   const struct {
     const char* name;
-    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
-    const char* finals;  // of REP, EL and ECH, those written
+    TerminalOptions options;
+    const char* finals;   // of REP, EL and ECH, those written
+    bool probed = false;  // asked whether it repeats
   } cases[] = {
-      {"xterm-256color", {{"TERM", "xterm-256color"}}, "bKX"},
-      {"tmux-256color", {{"TERM", "tmux-256color"}}, ""},
+      {"xterm-256color", Terminal({{"TERM", "xterm-256color"}}), "bKX", true},
+      {"tmux-256color", Terminal({{"TERM", "tmux-256color"}}), ""},
       {"xterm-256color inside tmux",
-       {{"TERM", "xterm-256color"}, {"TMUX", "/tmp/tmux-0/default,4242,0"}},
-       "KX"},
+       Terminal({{"TERM", "xterm-256color"}, {"TMUX", "/tmp/tmux-0/default,4242,0"}}), "KX"},
       {"xterm-256color inside GNU screen",
-       {{"TERM", "xterm-256color"}, {"STY", "4242.pts-1.host"}},
-       ""},
+       Terminal({{"TERM", "xterm-256color"}, {"STY", "4242.pts-1.host"}}), ""},
       {"screen's entry with bce inside GNU screen",
-       {{"TERM", "screen-256color-bce"}, {"STY", "4242.pts-1.host"}},
-       "K"},
+       Terminal({{"TERM", "screen-256color-bce"}, {"STY", "4242.pts-1.host"}}), "K"},
+      {"xterm-256color that ignores REP",
+       Terminal({{"TERM", "xterm-256color"}}, Answers::AsLibvterm, true), "KX", true},
+      {"xterm-256color that answers nothing",
+       Terminal({{"TERM", "xterm-256color"}}, Answers::Nothing), "KX", true},
+      {"xterm-256color, queries turned off",
+       Terminal({{"TERM", "xterm-256color"}, {"PULLDOWN_KEYBOARD", "legacy"}}), "KX"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TerminalOptions options;
-    options.environment = c.environment;
-    PtyTerminal terminal(MENUDEMO_PATH, options);
+    PtyTerminal terminal(MENUDEMO_PATH, c.options);
     ASSERT_EQ(AwaitGolden(terminal, "menudemo_start"), "");
     terminal.Type("d");
     ASSERT_EQ(AwaitGolden(terminal, "menudemo_disk_open"), "");
-    const std::string finals = CsiFinals(terminal.Output());
+    const auto [frames, probed] = WithoutTheProbe(terminal.Output());
+    EXPECT_EQ(probed, c.probed);
+    const std::string finals = CsiFinals(frames);
     for (const char final : std::string("bKX"))
       EXPECT_EQ(finals.find(final) != std::string::npos,
                 std::string_view(c.finals).find(final) != std::string_view::npos)
           << final << " in " << finals;
   }
+}
+
+// As a terminal answers that starts the program as its own command: only once its window is up.
+TEST(MenudemoInATerminal, ARepeatConfirmedAfterTheWaitActsAsNoKeyAndIsUsedFromThen) {
+  PtyTerminal terminal(MENUDEMO_PATH, Terminal({}, TerminalOptions::Answers::Nothing));
+  ASSERT_EQ(AwaitGolden(terminal, "menudemo_start"), "");
+  terminal.Type("d");
+  ASSERT_EQ(AwaitGolden(terminal, "menudemo_disk_open"), "");
+  ASSERT_EQ(CsiFinals(WithoutTheProbe(terminal.Output()).first).find('b'), std::string::npos);
+  const std::size_t answered = terminal.Output().size();
+  terminal.Write("\x1b[?1;4R\x1b[?62;22c");
+  terminal.Settle();
+  EXPECT_EQ(DescribeDifference(ReadGolden("menudemo_disk_open"), terminal.Golden(), Cells::AsShown),
+            "");
+  terminal.Esc();
+  ASSERT_TRUE(terminal.WaitUntil([&] { return !terminal.ScreenContains("Directory"); }));
+  terminal.Type("d");
+  ASSERT_EQ(AwaitGolden(terminal, "menudemo_disk_open"), "");
+  EXPECT_NE(CsiFinals(terminal.Output().substr(answered)).find('b'), std::string::npos);
 }
 
 TEST(MenudemoInATerminal, AKeyboardChoiceShowsThePopupAndTheResultWindow) {

@@ -304,6 +304,13 @@ std::vector<Case> KeyCases() {
       {"\x1b[?1u", {console::QueryReply{console::QueryReply::Kind::KeyboardFlags}}},
       {"\x1b[?1;2c", {console::QueryReply{console::QueryReply::Kind::DeviceAttributes}}},
       {"\x1b[?1;2$y", {}},
+      // The cursor's place in the DEC form, with xterm's page or without; no key sends it.
+      {"\x1b[?1;4R", {console::QueryReply{console::QueryReply::Kind::CursorPosition, 1, 4}}},
+      {"\x1b[?25;80;1R", {console::QueryReply{console::QueryReply::Kind::CursorPosition, 25, 80}}},
+      {"\x1b[?1R", {}},
+      {"\x1b[?1;4;1;1R", {}},
+      {"\x1b[?1;;4R", {}},
+      {"\x1b[?1;99999999999R", {}},
   };
   // A query's answer with 40 parameters.
   std::string forty = "\x1b[";

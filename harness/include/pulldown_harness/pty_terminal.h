@@ -50,6 +50,9 @@ struct TerminalOptions {
   // nothing at all.
   enum class Answers { AsLibvterm, WithKeyboardProtocol, Nothing };
   Answers answers = Answers::AsLibvterm;
+  // As tmux 3.3a does for glyphs beyond ASCII, the terminal ignores REP (CSI n b): the emulator
+  // never sees it, and its cursor answers say so.
+  bool ignoresRepeat = false;
 };
 
 // The terminal modes a program can switch, as the output stream left them. The defaults are
@@ -209,6 +212,9 @@ class PtyTerminal {
   bool Disambiguating() const;
   // Answers a keyboard-protocol query in output not yet shown to the emulator.
   void AnswerKeyboardQuery(std::size_t newOutputStart);
+  // Shows the emulator the output it has not seen, but for REP where the terminal ignores it; a
+  // sequence cut off at the end waits for the next read.
+  void ShowEmulator();
 
   int master_ = -1;
   pid_t pid_ = -1;
@@ -219,6 +225,8 @@ class PtyTerminal {
   struct termios initialSettings_ {};
   std::unique_ptr<Emulator> emulator_;
   TerminalOptions::Answers answers_;
+  bool ignoresRepeat_ = false;
+  std::size_t shown_ = 0;  // of output_, what the emulator has seen
 };
 
 // True when the two line settings agree in every flag and control character.

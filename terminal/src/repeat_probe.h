@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "decoded_input.h"
+#include "frame_writer.h"
+
+namespace pulldown::console::repeat_probe {
+
+// Whether the terminal at the other end really repeats (REP, CSI n b): terminfo's rep tells what
+// the entry's terminal does, and many that call themselves xterm-256color do not (tmux 3.3a
+// repeats no glyph beyond ASCII). Asked with the start-up queries, before the device
+// attributes: at the top-left of the screen just cleared, which the first frame clears again,
+// a frame glyph as the frame writer sends it, two repeats of it, and the cursor's place in the
+// DEC form, whose answer (CSI ? row ; column R) no key sends.
+std::string Query(const TerminalProfile& profile);
+
+// Whether the answers say the cursor moved on by the two repeats.
+bool Repeated(const DecodedInput::QueryAnswers& answers);
+
+}  // namespace pulldown::console::repeat_probe
