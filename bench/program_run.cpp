@@ -81,6 +81,8 @@ ProgramRun::ProgramRun(const std::string& program, std::vector<std::string> argu
   for (const auto& [name, value] : environment)
     if (name == "TERM" && value) term = *value;
   capabilities_ = CapabilitiesOf(term);
+  // The program repeats only where the terminal has answered that it does.
+  if (answers == e2e::TerminalOptions::Answers::Nothing) capabilities_.repeat = false;
   e2e::TerminalOptions options;
   options.answers = answers;
   options.arguments = std::move(arguments);

@@ -37,7 +37,8 @@ class ProgramRun {
   enum class Expect { Output, Nothing, Exit };
 
   // The limit counts colours in `encoding`, the one the program uses in the harness's terminal
-  // with `environment` over the harness's own; the least, what the entry of its TERM offers.
+  // with `environment` over the harness's own; the least, what the entry of its TERM offers
+  // (without rep where the terminal answers nothing: it is never known to repeat).
   using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
   ProgramRun(const std::string& program, std::vector<std::string> arguments,
              ColourEncoding encoding = ColourEncoding::Sixteen, Environment environment = {},
