@@ -228,6 +228,13 @@ bool TerminalBackend::ReadCapabilities(std::string& error) {
 
 bool TerminalBackend::EnterModes(std::string& error) {
   program_ = ProgramModes(saved_);
+  // Behind a script that leads the job the shell sees the script stop, and takes the terminal,
+  // before a stop signal has reached this program: here the program reads the suspend key and
+  // stops the group itself once the terminal is back.
+  if (getpgrp() != getpid() && saved_.c_cc[VSUSP] != _POSIX_VDISABLE) {
+    input_->SetSignalKeys({{saved_.c_cc[VSUSP], SIGTSTP}});
+    program_.c_cc[VSUSP] = _POSIX_VDISABLE;
+  }
   // Armed first: storing the sequences allocates, and a failed allocation gives back only what
   // is armed.
   terminal_signals::Arm(saved_, sequences_.reset, program_, sequences_.reenter);
@@ -271,7 +278,7 @@ void TerminalBackend::TakeUpAnswers() {
 void TerminalBackend::TakeUpKeyboardProtocol() {
   if (keyboardPushed_ || !input_->Answers().keyboardFlags) return;
   keyboardPushed_ = true;
-  input_->SetSignalKeys(keyboard_protocol::SignalKeys(program_));
+  input_->SetSignalKeys(keyboard_protocol::SignalKeys(saved_));
   sequences_ = keyboard_protocol::WithDisambiguation(std::move(sequences_));
   // Armed before the push: a failed allocation then leaves nothing pushed that the restore
   // would not pop.
@@ -364,7 +371,13 @@ bool TerminalBackend::ReadBytes(Clock::time_point now) {
     if (n <= 0) TerminalGone();
     input_->Feed(std::string_view(buffer_.data(), static_cast<std::size_t>(n)), now);
     // As the line discipline would have sent it, had the key come as its control character.
-    while (const auto signal = input_->TakeSignal()) ::kill(0, *signal);
+    while (const auto signal = input_->TakeSignal()) {
+      if (*signal == SIGTSTP) {
+        terminal_signals::StopGroup();
+      } else {
+        ::kill(0, *signal);
+      }
+    }
     any = true;
     if (static_cast<std::size_t>(n) < buffer_.size()) return any;
   }

@@ -336,6 +336,18 @@ void Released() {
   taken = 0;
 }
 
+void StopGroup() {
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
+  if (armed && taken && !Orphaned()) {
+    GiveBackPromptly();
+    taken = 0;
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  ::kill(0, SIGTSTP);
+}
+
 void SetWakePathHook(void (*hook)(int point)) {
   wakePathHook = hook;
 }

@@ -51,6 +51,9 @@ bool Taken();
 bool Retake();
 // The shell has the terminal (the program went on in the background): nothing gives it back.
 void Released();
+// For a suspend key the program reads itself: gives the terminal back, then stops the whole
+// process group, so nothing in it (a script the shell waits for) stops before the terminal is back.
+void StopGroup();
 
 // For tests: `hook` is called at each point of the wake path, numbered from 0.
 void SetWakePathHook(void (*hook)(int point));
