@@ -1,5 +1,5 @@
-// The terminal backend: terminfo through the tinfo library, line settings and input of our own,
-// frames written by the frame writer.
+#include "terminal_backend.h"
+
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -18,23 +18,16 @@
 #include <string>
 #include <utility>
 
-#include "decoded_input.h"
 #include "failed_allocation.h"
-#include "frame_writer.h"
-#include "idle_rule.h"
 #include "keyboard_protocol.h"
 #include "pulldown/console/console.h"
 #include "pulldown/console/terminal.h"
 #include "repeat_probe.h"
 #include "standard_descriptors.h"
 #include "terminal_signals.h"
-#include "terminal_startup.h"
-#include "terminfo.h"
 
 namespace pulldown::console {
 namespace {
-
-using Clock = DecodedInput::Clock;
 
 TerminalStatistics statistics;
 
@@ -43,25 +36,6 @@ constexpr auto kForegroundCheck = std::chrono::milliseconds(20);
 constexpr int kForegroundCheckMs = 20;
 // How often a program that works between its input tests looks at the terminal for input.
 constexpr auto kLookInterval = std::chrono::microseconds(100);
-
-// Writes all of `bytes`; false when the terminal takes no more (it hung up, say).
-bool WriteOut(const std::string& bytes) {
-  const char* data = bytes.data();
-  std::size_t length = bytes.size();
-  while (length > 0) {
-    const ssize_t n = ::write(STDOUT_FILENO, data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      pollfd out{STDOUT_FILENO, POLLOUT, 0};
-      ::poll(&out, 1, 100);
-      continue;
-    }
-    if (n <= 0) return false;
-    data += n;
-    length -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // No terminal is larger; only the 80 x 25 screen is drawn, so a larger size only costs.
 constexpr int kLargestSide = 1000;
@@ -80,88 +54,12 @@ int ShorterWait(int a, int b) {
   return a < b ? a : b;
 }
 
-class TerminalBackend final : public Backend {
- public:
-  // Takes the terminal; on failure the reason, and nothing is changed.
-  bool Start(std::string& error);
-  // Shows the last frame and gives the terminal back.
-  void Stop();
+}  // namespace
 
-  void Present(const Screen& screen) override { presented_ = &screen; }
-  std::optional<KeyEvent> PollKey() override;
-  KeyEvent WaitKey() override;
-  bool HasMouse() const override { return mouse_ != MouseReports::None; }
-  MouseState PollMouse() override;
-  int TextMode() const override { return textMode_; }
-  void Bell() override { bellPending_ = true; }
-  [[noreturn]] void EndProgram(int exitCode, std::string_view message) override;
-
- private:
-  // What the terminal's entry says: its profile for the frame writer, keys, mouse, sequences.
-  bool ReadCapabilities(std::string& error);
-  // The program's line settings, with the restore armed for every way out; false, with the
-  // reason, when the terminal refuses them.
-  bool EnterModes(std::string& error);
-  // The alternate screen and keypad mode.
-  void TakeScreen();
-  // Asks whether the terminal has the keyboard protocol and, where the entry has rep, whether
-  // it really repeats, waiting a little for the answers.
-  void AskTerminal();
-  // Takes up what the terminal has answered, however late: a terminal that starts the program
-  // as its own command can answer only once its window is up.
-  void TakeUpAnswers();
-  // Pushes the disambiguation once the terminal has said it has the protocol.
-  void TakeUpKeyboardProtocol();
-
-  // Reads everything the terminal has sent, without waiting; true when anything came.
-  bool ReadAvailable(Clock::time_point now);
-  // After a stop, takes the terminal again once the program is in the foreground (checked at
-  // once after a continue, else every kForegroundCheck); true when it did.
-  bool FollowJobControl(bool continued, Clock::time_point now);
-  // Another process group has the terminal; false when it has none (it hung up).
-  bool Background() const {
-    const pid_t foreground = tcgetpgrp(STDIN_FILENO);
-    return foreground > 0 && foreground != group_;
-  }
-  // Ends the program as a hang-up does.
-  [[noreturn]] void TerminalGone();
-  // An input test that found nothing and may wait: waits until something happens, unless a
-  // mouse button is held.
-  void Idle();
-  // One read of all the terminal has sent; false when it sent nothing.
-  bool ReadBytes(Clock::time_point now);
-  void ApplySize();
-  // Writes what changed since the last frame.
-  void Flush();
-  // Waits up to `milliseconds` (-1: without end) for input, a resize or a resume; a decoder
-  // holding a cut-off sequence shortens the wait.
-  void WaitForInput(int milliseconds);
-  bool ButtonHeld() const { return input_->Queue().ArrivedButtons() != 0; }
-
-  std::optional<Terminfo> terminfo_;
-  std::optional<FrameWriter> writer_;
-  std::optional<DecodedInput> input_;
-  std::array<char, 16384> buffer_{};
-  const Screen* presented_ = nullptr;
-  bool bellPending_ = false;
-  MouseReports mouse_ = MouseReports::None;
-  bool mouseEnabled_ = false;
-  int textMode_ = 3;
-  TerminalSequences sequences_;
-  // What giving the terminal back sets, and what taking it again after a stop does.
-  struct termios saved_ {
-  }, program_{};
-  IdleRule idle_;
-  pid_t group_ = 0;
-  Clock::time_point lastForegroundCheck_{};
-  Clock::time_point lastLook_{};  // when the terminal was last looked at for input
-  bool inputReady_ = false;       // the last wait ended with input to read
-  bool stopped_ = false;
-  bool gone_ = false;  // the terminal takes no more output
-  bool asked_ = false, keyboardPushed_ = false;
-  std::string repeatProbe_;  // empty where the entry has no rep
-  bool repeating_ = false;
-};
+TerminalBackend::TerminalBackend(TerminalIo& io, FrameWriter writer, DecodedInput input) : io_(io) {
+  writer_.emplace(std::move(writer));
+  input_.emplace(std::move(input));
+}
 
 bool TerminalBackend::Start(std::string& error) {
   // Only the character type: number formats and the rest stay as the program had them.
@@ -170,7 +68,6 @@ bool TerminalBackend::Start(std::string& error) {
     error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
     return false;
   }
-  group_ = getpgrp();
   if (!terminal_signals::Install()) {
     error = std::string("cannot make a pipe: ") + std::strerror(errno);
     return false;
@@ -246,21 +143,21 @@ bool TerminalBackend::EnterModes(std::string& error) {
 }
 
 void TerminalBackend::TakeScreen() {
-  gone_ = !WriteOut(sequences_.start);
+  gone_ = !io_.WriteAll(sequences_.start);
 }
 
 void TerminalBackend::AskTerminal() {
-  WriteOut(repeatProbe_ + std::string(keyboard_protocol::kQuery));
-  const Clock::time_point deadline = Clock::now() + keyboard_protocol::kAnswerWait;
+  io_.WriteAll(repeatProbe_ + std::string(keyboard_protocol::kQuery));
+  const Clock::time_point deadline = io_.Now() + keyboard_protocol::kAnswerWait;
   while (!input_->Answers().deviceAttributes) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - io_.Now());
     if (left.count() <= 0) break;
     pollfd in{STDIN_FILENO, POLLIN, 0};
-    if (::poll(&in, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+    if (io_.Poll(&in, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
     if ((in.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) break;
-    ReadBytes(Clock::now());
+    ReadBytes(io_.Now());
     // Started in the background: the answer is read once the program has the terminal.
-    if (!terminal_signals::Taken()) break;
+    if (!io_.Taken()) break;
   }
   asked_ = true;
   TakeUpAnswers();
@@ -285,7 +182,7 @@ void TerminalBackend::TakeUpKeyboardProtocol() {
   terminal_signals::Arm(
       saved_, sequences_.reset, program_,
       mouseEnabled_ ? sequences_.reenter + sequences_.mouseOn : sequences_.reenter);
-  WriteOut(std::string(keyboard_protocol::kPush));
+  io_.WriteAll(keyboard_protocol::kPush);
 }
 
 void TerminalBackend::Stop() {
@@ -299,7 +196,7 @@ void TerminalBackend::Stop() {
 
 void TerminalBackend::Flush() {
   // While the shell has the terminal (the program runs on in the background) nothing is drawn.
-  if (presented_ == nullptr || !writer_ || gone_ || !terminal_signals::Taken()) return;
+  if (presented_ == nullptr || !writer_ || gone_ || !io_.Taken()) return;
   std::string bytes = writer_->Frame(*presented_);
   if (bellPending_) {
     bytes += '\a';
@@ -308,7 +205,7 @@ void TerminalBackend::Flush() {
   if (bytes.empty()) return;
   ++statistics.frames;
   statistics.bytes += static_cast<long>(bytes.size());
-  if (WriteOut(bytes)) return;
+  if (io_.WriteAll(bytes)) return;
   if (!stopped_) TerminalGone();
   gone_ = true;
 }
@@ -319,14 +216,14 @@ void TerminalBackend::TerminalGone() {
 }
 
 void TerminalBackend::WaitForInput(int milliseconds) {
-  const bool taken = terminal_signals::Taken();
-  int wait = ShorterWait(milliseconds, input_->WaitLimitMs(Clock::now()));
+  const bool taken = io_.Taken();
+  int wait = ShorterWait(milliseconds, input_->WaitLimitMs(io_.Now()));
   // In the background nothing tells the program that it is in the foreground again.
   if (!taken) wait = ShorterWait(wait, kForegroundCheckMs);
   terminal_signals::AtWakePoint(3);
   pollfd descriptors[2] = {{terminal_signals::WakeDescriptor(), POLLIN, 0},
                            {STDIN_FILENO, POLLIN, 0}};
-  if (::poll(descriptors, taken ? 2 : 1, wait) < 0 && errno != EINTR) {
+  if (io_.Poll(descriptors, taken ? 2 : 1, wait) < 0 && errno != EINTR) {
     EndProgram(1, std::string(program_invocation_short_name) +
                       ": cannot wait for input: " + std::strerror(errno));
   }
@@ -350,21 +247,15 @@ bool TerminalBackend::ReadBytes(Clock::time_point now) {
     // A wait that just ended on input has looked already.
     if (!inputReady_) {
       pollfd in{STDIN_FILENO, POLLIN, 0};
-      const int ready = ::poll(&in, 1, 0);
+      const int ready = io_.Poll(&in, 1, 0);
       if (ready < 0 && errno == EINTR) continue;
       if (ready <= 0 || (in.revents & POLLIN) == 0) return any;
     }
     inputReady_ = false;
-    // A read in the background fails with EIO instead of stopping the program with SIGTTIN.
-    sigset_t input, before;
-    sigemptyset(&input);
-    sigaddset(&input, SIGTTIN);
-    sigprocmask(SIG_BLOCK, &input, &before);
-    const ssize_t n = ::read(STDIN_FILENO, buffer_.data(), buffer_.size());
+    const long n = io_.Read(buffer_.data(), buffer_.size());
     const int readError = errno;
-    sigprocmask(SIG_SETMASK, &before, nullptr);
     if (n < 0 && (readError == EINTR || readError == EAGAIN)) continue;
-    if (n < 0 && readError == EIO && Background()) {
+    if (n < 0 && readError == EIO && io_.Background()) {
       terminal_signals::Released();
       return any;
     }
@@ -384,11 +275,11 @@ bool TerminalBackend::ReadBytes(Clock::time_point now) {
 }
 
 bool TerminalBackend::FollowJobControl(bool continued, Clock::time_point now) {
-  const bool taken = terminal_signals::Taken();
+  const bool taken = io_.Taken();
   if (taken && !continued) return false;
   if (!continued && now - lastForegroundCheck_ < kForegroundCheck) return false;
   lastForegroundCheck_ = now;
-  if (Background()) {
+  if (io_.Background()) {
     // Continued in the background (bg), or stopped by SIGSTOP and continued there.
     terminal_signals::Released();
     return false;
@@ -411,7 +302,7 @@ bool TerminalBackend::ReadAvailable(Clock::time_point now) {
   if (FollowJobControl(wakes.continued, now)) any = true;
   // Between close key tests of a working program the terminal is looked at once: a key waits
   // no more than kLookInterval for it.
-  if (terminal_signals::Taken() && now - lastLook_ >= kLookInterval) {
+  if (io_.Taken() && now - lastLook_ >= kLookInterval) {
     lastLook_ = now;
     if (ReadBytes(now)) {
       any = true;
@@ -431,13 +322,13 @@ void TerminalBackend::Idle() {
   if (ButtonHeld()) return;
   ++statistics.idleWaits;
   WaitForInput(-1);
-  const Clock::time_point end = Clock::now();
+  const Clock::time_point end = io_.Now();
   idle_.Waited(end);
   ReadAvailable(end);
 }
 
 std::optional<KeyEvent> TerminalBackend::PollKey() {
-  const Clock::time_point start = Clock::now();
+  const Clock::time_point start = io_.Now();
   if (input_->Queue().Empty() && !ReadAvailable(start)) {
     Flush();
     if (idle_.MayWait(start)) Idle();
@@ -448,7 +339,7 @@ std::optional<KeyEvent> TerminalBackend::PollKey() {
 KeyEvent TerminalBackend::WaitKey() {
   for (;;) {
     if (auto key = input_->Queue().TakeFirstKey()) return *key;
-    if (ReadAvailable(Clock::now())) continue;
+    if (ReadAvailable(io_.Now())) continue;
     Flush();
     WaitForInput(-1);
   }
@@ -460,11 +351,11 @@ MouseState TerminalBackend::PollMouse() {
   if (mouse_ != MouseReports::None && !mouseEnabled_) {
     mouseEnabled_ = true;
     input_->SetMouseReporting(true);
-    if (terminal_signals::Taken()) WriteOut(sequences_.mouseOn);
+    if (io_.Taken()) io_.WriteAll(sequences_.mouseOn);
     terminal_signals::Arm(saved_, sequences_.reset, program_,
                           sequences_.reenter + sequences_.mouseOn);
   }
-  const Clock::time_point start = Clock::now();
+  const Clock::time_point start = io_.Now();
   if (input_->Queue().Empty() && !ReadAvailable(start)) {
     Flush();
     if (idle_.MayWait(start)) Idle();
@@ -480,6 +371,8 @@ void TerminalBackend::EndProgram(int exitCode, std::string_view message) {
   }
   std::exit(exitCode);
 }
+
+namespace {
 
 const char* ProgramName() {
   return program_invocation_short_name;

@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "decoded_input.h"
 #include "pulldown/console/headless_backend.h"
+#include "scripted_terminal.h"
 
 namespace {
 
@@ -118,8 +119,8 @@ class HeadlessDriver final : public Driver {
   HeadlessBackend backend_;
 };
 
-// The terminal's side: each arrival is what one read brings, as the bytes an xterm sends, and a
-// read happens when the program looks for input and nothing is left from the last one.
+// The real terminal backend: each arrival is what one read brings, as the bytes an xterm sends,
+// and each call comes long enough after the one before for the backend to look for input.
 class TerminalDriver final : public Driver {
  public:
   explicit TerminalDriver(const std::vector<Arrival>& arrivals) {
@@ -135,25 +136,20 @@ class TerminalDriver final : public Driver {
         bytes += Report(state, buttons);
         buttons = state.buttons;
       }
-      reads_.push_back(bytes);
+      scripted_.terminal.reads.push_back(bytes);
     }
   }
   Answer Take(Call call) override {
-    InputQueue& queue = input_.Queue();
-    if (queue.Empty() && next_ < reads_.size())
-      input_.Feed(reads_[next_++], DecodedInput::Clock::now());
+    scripted_.terminal.now += std::chrono::milliseconds(1);
+    TerminalBackend& backend = scripted_.backend;
     switch (call) {
       case Call::PollKey:
-        if (auto key = queue.TakeKey()) return *key;
+        if (auto key = backend.PollKey()) return *key;
         return NoKey{};
       case Call::WaitKey:
-        for (;;) {
-          if (auto key = queue.TakeFirstKey()) return *key;
-          if (next_ == reads_.size()) return NoKey{};
-          input_.Feed(reads_[next_++], DecodedInput::Clock::now());
-        }
+        return backend.WaitKey();
       case Call::PollMouse:
-        return queue.TakeMouse();
+        return backend.PollMouse();
     }
     return NoKey{};
   }
@@ -178,9 +174,7 @@ class TerminalDriver final : public Driver {
            std::to_string(state.y / 8 + 1) + final;
   }
 
-  DecodedInput input_{{}};
-  std::vector<std::string> reads_;
-  std::size_t next_ = 0;
+  ScriptedBackend scripted_;
 };
 
 void RunTable(const std::function<std::unique_ptr<Driver>(const std::vector<Arrival>&)>& make) {

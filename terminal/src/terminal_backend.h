@@ -1,0 +1,109 @@
+#pragma once
+
+#include <termios.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "decoded_input.h"
+#include "frame_writer.h"
+#include "idle_rule.h"
+#include "pulldown/console/backend.h"
+#include "terminal_io.h"
+#include "terminal_startup.h"
+#include "terminfo.h"
+
+namespace pulldown::console {
+
+// The backend on a real terminal: terminfo through the tinfo library, line settings and input of
+// our own, frames written by the frame writer. Between input tests it writes only when the queue
+// is empty, and waits only as IdleRule allows and no mouse button is held.
+class TerminalBackend final : public Backend {
+ public:
+  using Clock = TerminalIo::Clock;
+
+  // A backend on the real terminal, taken by Start.
+  TerminalBackend() : io_(SystemTerminalIo()) {}
+  // A backend on `io` as if Start had found a terminal with `writer` and `input`, without mouse
+  // reports of its own: for driving the backend's rules with a script.
+  TerminalBackend(TerminalIo& io, FrameWriter writer, DecodedInput input);
+
+  // Takes the terminal; on failure the reason, and nothing is changed.
+  bool Start(std::string& error);
+  // Shows the last frame and gives the terminal back.
+  void Stop();
+
+  void Present(const Screen& screen) override { presented_ = &screen; }
+  std::optional<KeyEvent> PollKey() override;
+  KeyEvent WaitKey() override;
+  bool HasMouse() const override { return mouse_ != MouseReports::None; }
+  MouseState PollMouse() override;
+  int TextMode() const override { return textMode_; }
+  void Bell() override { bellPending_ = true; }
+  [[noreturn]] void EndProgram(int exitCode, std::string_view message) override;
+
+ private:
+  // What the terminal's entry says: its profile for the frame writer, keys, mouse, sequences.
+  bool ReadCapabilities(std::string& error);
+  // The program's line settings, with the restore armed for every way out; false, with the
+  // reason, when the terminal refuses them.
+  bool EnterModes(std::string& error);
+  // The alternate screen and keypad mode.
+  void TakeScreen();
+  // Asks whether the terminal has the keyboard protocol and, where the entry has rep, whether
+  // it really repeats, waiting a little for the answers.
+  void AskTerminal();
+  // Takes up what the terminal has answered, however late: a terminal that starts the program
+  // as its own command can answer only once its window is up.
+  void TakeUpAnswers();
+  // Pushes the disambiguation once the terminal has said it has the protocol.
+  void TakeUpKeyboardProtocol();
+
+  // Reads everything the terminal has sent, without waiting; true when anything came.
+  bool ReadAvailable(Clock::time_point now);
+  // After a stop, takes the terminal again once the program is in the foreground (checked at
+  // once after a continue, else every kForegroundCheck); true when it did.
+  bool FollowJobControl(bool continued, Clock::time_point now);
+  // Ends the program as a hang-up does.
+  [[noreturn]] void TerminalGone();
+  // An input test that found nothing and may wait: waits until something happens, unless a
+  // mouse button is held.
+  void Idle();
+  // One read of all the terminal has sent; false when it sent nothing.
+  bool ReadBytes(Clock::time_point now);
+  void ApplySize();
+  // Writes what changed since the last frame.
+  void Flush();
+  // Waits up to `milliseconds` (-1: without end) for input, a resize or a resume; a decoder
+  // holding a cut-off sequence shortens the wait.
+  void WaitForInput(int milliseconds);
+  bool ButtonHeld() const { return input_->Queue().ArrivedButtons() != 0; }
+
+  TerminalIo& io_;
+  std::optional<Terminfo> terminfo_;
+  std::optional<FrameWriter> writer_;
+  std::optional<DecodedInput> input_;
+  std::array<char, 16384> buffer_{};
+  const Screen* presented_ = nullptr;
+  bool bellPending_ = false;
+  MouseReports mouse_ = MouseReports::None;
+  bool mouseEnabled_ = false;
+  int textMode_ = 3;
+  TerminalSequences sequences_;
+  // What giving the terminal back sets, and what taking it again after a stop does.
+  struct termios saved_ {
+  }, program_{};
+  IdleRule idle_;
+  Clock::time_point lastForegroundCheck_{};
+  Clock::time_point lastLook_{};  // when the terminal was last looked at for input
+  bool inputReady_ = false;       // the last wait ended with input to read
+  bool stopped_ = false;
+  bool gone_ = false;  // the terminal takes no more output
+  bool asked_ = false, keyboardPushed_ = false;
+  std::string repeatProbe_;  // empty where the entry has no rep
+  bool repeating_ = false;
+};
+
+}  // namespace pulldown::console
