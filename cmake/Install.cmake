@@ -4,17 +4,18 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
+set(pulldown_installed_targets console pulldown_testing pulldown_full pulldown_standard
+                               pulldown_basic)
+set(pulldown_programs menudemo menudemo2 menuskel)
 set(pulldown_installed_files)
-foreach(target console pulldown_testing pulldown_full pulldown_standard pulldown_basic menudemo
-               menudemo2 menuskel)
+foreach(target ${pulldown_installed_targets} ${pulldown_programs})
   list(APPEND pulldown_installed_files $<TARGET_FILE:${target}>)
 endforeach()
 list(APPEND pulldown_installed_files ${PULLDOWN_MANUAL_PAGES})
 # What the install copies, built by `cmake --build --preset library` (the release folder) or
 # `--target installable` (any folder).
 add_custom_target(installable)
-add_dependencies(installable console pulldown_testing pulldown_full pulldown_standard
-                 pulldown_basic menudemo menudemo2 menuskel manual_pages)
+add_dependencies(installable ${pulldown_installed_targets} ${pulldown_programs} manual_pages)
 # Checked before anything is copied, so a build of the programs alone stops the install with
 # what to do instead of a half-made prefix.
 install(CODE "
@@ -42,8 +43,7 @@ set(PULLDOWN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Pulldown)
 set_target_properties(console PROPERTIES OUTPUT_NAME pulldown_console EXPORT_NAME console)
 set_target_properties(pulldown_testing PROPERTIES EXPORT_NAME testing)
 
-set(pulldown_installed_targets console pulldown_testing)
-foreach(target console pulldown_testing pulldown_full pulldown_standard pulldown_basic)
+foreach(target ${pulldown_installed_targets})
   # The headers need C++20; a consumer gets it with the target.
   target_compile_features(${target} PUBLIC cxx_std_20)
 endforeach()
@@ -53,7 +53,6 @@ foreach(edition full standard basic)
   set_property(TARGET pulldown_${edition} PROPERTY INTERFACE_PULLDOWN_EDITION ${edition})
   set_property(TARGET pulldown_${edition} APPEND PROPERTY COMPATIBLE_INTERFACE_STRING
                                                           PULLDOWN_EDITION)
-  list(APPEND pulldown_installed_targets pulldown_${edition})
 endforeach()
 
 install(TARGETS ${pulldown_installed_targets} EXPORT PulldownTargets
@@ -64,7 +63,7 @@ install(DIRECTORY console/include/ terminal/include/ headless/include/ pulldown/
                   testing/include/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
-install(TARGETS menudemo menudemo2 menuskel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ${pulldown_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PULLDOWN_MANUAL_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(EXPORT PulldownTargets NAMESPACE Pulldown:: DESTINATION ${PULLDOWN_CMAKE_DIR})
