@@ -10,7 +10,9 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "missed_targets.h"
 #include "process_probe.h"
 #include "pulldown_harness/pty_terminal.h"
 
@@ -112,12 +114,10 @@ int main(int argc, char** argv) {
       "small case)\n",
       kTargetKb);
   std::printf("  %-40s %11s  %9s\n", "", "peak", "vs small");
-  std::string missed;
-  int missedCount = 0;
+  std::vector<std::string> missed;
   const auto row = [&](const char* what, const std::optional<Figure>& figure,
                        const std::optional<Figure>& base, const char* timed) {
-    if (Row(what, figure, base, timed)) return;
-    missed += std::string(missedCount++ == 0 ? ": " : "; ") + "peak memory, " + what;
+    if (!Row(what, figure, base, timed)) missed.push_back(std::string("peak memory, ") + what);
   };
   const auto hundred = Listing(menudemo, 100);
   row("directory listing, 100 entries", hundred, hundred, "to list");
@@ -128,6 +128,5 @@ int main(int argc, char** argv) {
   row("terminal 65 535 x 65 535", Terminal(menudemo, 65535, false), small, "to a box");
   row("resized to 10 000 x 10 000", Terminal(menudemo, 10000, true), small, "to a box");
   row("resized to 65 535 x 65 535", Terminal(menudemo, 65535, true), small, "to a box");
-  std::printf("\n%d target%s missed%s\n", missedCount, missedCount == 1 ? "" : "s", missed.c_str());
-  return missedCount == 0 ? 0 : 1;
+  return pulldown::bench::ReportMissed(missed);
 }

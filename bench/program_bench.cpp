@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "missed_targets.h"
 #include "program_run.h"
 
 namespace pulldown::bench {
@@ -435,11 +436,7 @@ int Main(int argc, char** argv) {
   const std::vector<std::string> missed =
       PrintTargets(pulldown, tmux, peer, cat, missing == "dialog",
                    micro.empty() ? std::map<std::string, double>{} : RunMicroBenchmarks(micro));
-  std::string names;
-  for (const std::string& name : missed) names += (names.empty() ? ": " : "; ") + name;
-  std::printf("\n%zu target%s missed%s\n", missed.size(), missed.size() == 1 ? "" : "s",
-              names.c_str());
-  return missed.empty() ? 0 : 1;
+  return ReportMissed(missed);
 }
 
 }  // namespace
