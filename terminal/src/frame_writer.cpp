@@ -231,11 +231,15 @@ void FrameWriter::PutCell(std::string& out, int column, int row, std::uint8_t gl
   if (guarded) out += profile_.autoWrapOn;
   // In the last column the cursor waits for the next character: its column is not certain,
   // nor its row where the terminal may already have wrapped.
-  if (column == columns_) {
+  CursorAt(column + 1);
+}
+
+void FrameWriter::CursorAt(int column) {
+  if (column > columns_) {
     shown_.cursorColumn = 0;
     if (!profile_.bottomRightSafe) shown_.cursorRow = 0;
   } else {
-    shown_.cursorColumn = column + 1;
+    shown_.cursorColumn = column;
   }
 }
 
@@ -267,7 +271,9 @@ void FrameWriter::Repaint(std::string& out, const Screen& screen) {
   // The clear leaves the most common blank in place where the terminal erases right; beyond a
   // larger terminal's screen it then blackens with erases.
   std::uint8_t clearAttribute = 0x07;
-  if (Erasable(PenFor(0x07))) {
+  const bool erasable = Erasable(PenFor(0x07));
+  const bool beyond = columns_ > kColumns || rows_ > kRows;
+  if (erasable) {
     std::array<int, 256> blanks{};
     for (int row = 1; row <= VisibleRows(); ++row)
       for (int column = 1; column <= kColumns; ++column)
@@ -276,7 +282,6 @@ void FrameWriter::Repaint(std::string& out, const Screen& screen) {
       if (blanks[static_cast<std::size_t>(background)] > blanks[clearAttribute & 0x70] &&
           Erasable(PenFor(static_cast<std::uint8_t>(background | 0x07))))
         clearAttribute = static_cast<std::uint8_t>(background | 0x07);
-    const bool beyond = columns_ > kColumns || rows_ > kRows;
     if (beyond && (profile_.eraseLine.empty() || profile_.eraseBelow.empty()))
       clearAttribute = 0x07;
     // A blank shows no text colour: the clear takes the first glyph's, which then needs none.
@@ -291,8 +296,8 @@ void FrameWriter::Repaint(std::string& out, const Screen& screen) {
   SetPen(out, PenFor(clearAttribute));
   out += "\x1b[H\x1b[2J";
   shown_.cursorColumn = shown_.cursorRow = 1;
-  if (Erasable(PenFor(0x07))) {
-    if ((clearAttribute & 0x70) != 0 && (columns_ > kColumns || rows_ > kRows)) {
+  if (erasable) {
+    if ((clearAttribute & 0x70) != 0 && beyond) {
       SetPen(out, PenShowing(' ', 0x07));
       for (int row = 1; row <= VisibleRows() && columns_ > kColumns; ++row) {
         MoveTo(out, kColumns + 1, row);
@@ -361,11 +366,13 @@ int FrameWriter::WriteRun(std::string& out, const Screen& screen, int column, in
   // on it) waiting to wrap, as if it had filled the last: that cell is written out.
   const std::size_t writtenAfter = writeLast == columns_ - 1 && count > 1 ? 1 : 0;
   const std::size_t repeats = count - 1 - writtenAfter;
-  const bool repeat =
-      profile_.repeat && repeats > 0 &&
-      glyphBytes * (1 + writtenAfter) + Csi(static_cast<int>(repeats), 'b').size() < written;
-  if (repeat)
-    written = glyphBytes * (1 + writtenAfter) + Csi(static_cast<int>(repeats), 'b').size();
+  bool repeat = false;
+  if (profile_.repeat && repeats > 0) {
+    const std::size_t repeated =
+        glyphBytes * (1 + writtenAfter) + Csi(static_cast<int>(repeats), 'b').size();
+    repeat = repeated < written;
+    if (repeat) written = repeated;
+  }
 
   if (Blank(glyph) && Erasable(pen)) {
     if (end == kColumns && !profile_.eraseLine.empty() && ErasableBeyond(pen, false) &&
@@ -397,12 +404,7 @@ int FrameWriter::WriteRun(std::string& out, const Screen& screen, int column, in
   if (repeat) {
     out += Csi(static_cast<int>(repeats), 'b');
     c += static_cast<int>(repeats);
-    if (c > columns_) {
-      shown_.cursorColumn = 0;
-      if (!profile_.bottomRightSafe) shown_.cursorRow = 0;
-    } else {
-      shown_.cursorColumn = c;
-    }
+    CursorAt(c);
   }
   for (; c <= writeLast; ++c) PutCell(out, c, row, screen.Glyph(c, row), screen.Attribute(c, row));
   Record(screen, row, column, writeLast);

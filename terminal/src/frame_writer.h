@@ -96,6 +96,8 @@ class FrameWriter {
   void MoveTo(std::string& out, int column, int row);
   bool Writable(int column, int row) const;
   void PutCell(std::string& out, int column, int row, std::uint8_t glyph, std::uint8_t attribute);
+  // Where the cursor is after writing up to column - 1; past the last column it is not certain.
+  void CursorAt(int column);
   void Repaint(std::string& out, const Screen& screen);
   void Notice(std::string& out);
   void PlaceCursor(std::string& out, const Screen& screen);

@@ -33,7 +33,7 @@ TerminalStatistics statistics;
 
 // How often a program in the background looks whether it is in the foreground again.
 constexpr auto kForegroundCheck = std::chrono::milliseconds(20);
-constexpr int kForegroundCheckMs = 20;
+constexpr int kForegroundCheckMs = static_cast<int>(kForegroundCheck.count());
 // How often a program that works between its input tests looks at the terminal for input.
 constexpr auto kLookInterval = std::chrono::microseconds(100);
 
