@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "frame_writer.h"
-#include "input_decoder.h"
 #include "menudemo_menus.h"
 #include "pulldown/console/console.h"
+#include "pulldown/console/frame_writer.h"
+#include "pulldown/console/input_decoder.h"
 #include "pulldown/operations.h"
 #include "pulldown_testing/program_session.h"
 

@@ -16,9 +16,9 @@
 #include <thread>
 
 #include "change_limit.h"
-#include "frame_writer.h"
 #include "pulldown/console/console.h"
 #include "pulldown/console/cp437.h"
+#include "pulldown/console/frame_writer.h"
 #include "pulldown/console/mouse_driver.h"
 #include "pulldown/console/terminal.h"
 #include "pulldown_harness/pty_terminal.h"

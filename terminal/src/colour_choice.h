@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "frame_writer.h"
+#include "pulldown/console/frame_writer.h"
 
 namespace pulldown::console {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "decoded_input.h"
+#include "pulldown/console/decoded_input.h"
 #include "terminal_startup.h"
 
 namespace pulldown::console::keyboard_protocol {

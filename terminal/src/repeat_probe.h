@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "decoded_input.h"
-#include "frame_writer.h"
+#include "pulldown/console/decoded_input.h"
+#include "pulldown/console/frame_writer.h"
 
 namespace pulldown::console::repeat_probe {
 

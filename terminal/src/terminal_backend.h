@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "decoded_input.h"
-#include "frame_writer.h"
 #include "idle_rule.h"
 #include "pulldown/console/backend.h"
+#include "pulldown/console/decoded_input.h"
+#include "pulldown/console/frame_writer.h"
 #include "terminal_io.h"
 #include "terminal_startup.h"
 #include "terminfo.h"

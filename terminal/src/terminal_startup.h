@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "frame_writer.h"
-#include "input_decoder.h"
+#include "pulldown/console/frame_writer.h"
+#include "pulldown/console/input_decoder.h"
 #include "terminfo.h"
 
 namespace pulldown::console {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "decoder_checks.h"
-#include "input_decoder.h"
+#include "pulldown/console/input_decoder.h"
 
 namespace console = pulldown::console;
 

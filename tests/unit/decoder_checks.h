@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "input_decoder.h"
+#include "pulldown/console/input_decoder.h"
 
 namespace pulldown::console {
 

@@ -1,4 +1,4 @@
-#include "frame_writer.h"
+#include "pulldown/console/frame_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "key_mapping.h"
+#include "pulldown/console/key_mapping.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "idle_rule.h"
-#include "mouse_report.h"
 #include "pulldown/console/keys.h"
+#include "pulldown/console/mouse_report.h"
 
 namespace console = pulldown::console;
 

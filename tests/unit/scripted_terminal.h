@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "decoded_input.h"
-#include "frame_writer.h"
+#include "pulldown/console/decoded_input.h"
+#include "pulldown/console/frame_writer.h"
 #include "terminal_backend.h"
 #include "terminal_io.h"
 

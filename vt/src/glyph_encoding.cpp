@@ -1,4 +1,4 @@
-#include "glyph_encoding.h"
+#include "pulldown/console/glyph_encoding.h"
 
 #include <utility>
 

@@ -5,10 +5,10 @@
 #include <variant>
 #include <vector>
 
-#include "input_character_set.h"
-#include "key_mapping.h"
-#include "mouse_report.h"
 #include "pulldown/console/backend.h"
+#include "pulldown/console/input_character_set.h"
+#include "pulldown/console/key_mapping.h"
+#include "pulldown/console/mouse_report.h"
 
 namespace pulldown::console {
 

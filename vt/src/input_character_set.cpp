@@ -1,4 +1,4 @@
-#include "input_character_set.h"
+#include "pulldown/console/input_character_set.h"
 
 #include <climits>
 #include <cstdlib>

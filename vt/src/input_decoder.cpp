@@ -1,4 +1,4 @@
-#include "input_decoder.h"
+#include "pulldown/console/input_decoder.h"
 
 #include <algorithm>
 #include <charconv>

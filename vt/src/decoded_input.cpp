@@ -1,4 +1,4 @@
-#include "decoded_input.h"
+#include "pulldown/console/decoded_input.h"
 
 #include <algorithm>
 

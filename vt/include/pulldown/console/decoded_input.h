@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "input_decoder.h"
+#include "pulldown/console/input_decoder.h"
 #include "pulldown/console/input_queue.h"
 
 namespace pulldown::console {

@@ -1,4 +1,4 @@
-#include "key_mapping.h"
+#include "pulldown/console/key_mapping.h"
 
 #include <string_view>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "mouse_report.h"
+#include "pulldown/console/mouse_report.h"
 
 #include <charconv>
 

@@ -1,6 +1,6 @@
 #include "escape_sequence_keys.h"
 
-#include "key_mapping.h"
+#include "pulldown/console/key_mapping.h"
 #include "pulldown/console/keys.h"
 
 namespace pulldown::console {

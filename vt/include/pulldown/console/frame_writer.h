@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "glyph_encoding.h"
+#include "pulldown/console/glyph_encoding.h"
 #include "pulldown/console/screen.h"
 
 namespace pulldown::console {
