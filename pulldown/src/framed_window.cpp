@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <string>
 
+#include "box_drawing.h"
 #include "cell_writing.h"
-#include "drawing.h"
 #include "pulldown/operations.h"
 
 #if PULLDOWN_HAS_WINDOWS
@@ -57,16 +57,8 @@ void DrawWindow(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer WinFore,
   if (SetWindowOnScreen(X1 - 1, Y1 - 1, X2 + 1, Y2 + 1)) console::ClearWindow();
   console::SetWindow(1, 1, console::kColumns, console::kRows);
 
-  PutAt(X1 - 1, Y1 - 1, kTopLeft);
-  for (int column = X1; column <= X2; ++column) PutAt(column, Y1 - 1, kHorizontal);
-  PutAt(X2 + 1, Y1 - 1, kTopRight);
-  for (int row = Y1; row <= Y2; ++row) {
-    PutAt(X1 - 1, row, kVertical);
-    PutAt(X2 + 1, row, kVertical);
-  }
-  PutAt(X1 - 1, Y2 + 1, kBottomLeft);
-  for (int column = X1; column <= X2; ++column) PutAt(column, Y2 + 1, kHorizontal);
-  PutAt(X2 + 1, Y2 + 1, kBottomRight);
+  const BoxArea box{X1, Y1, X2 - X1 + 1, Y2 - Y1 + 1};
+  DrawFrame(box, Inside::kKept);  // the inside was cleared with the frame's cells
 
   if (const int start = TitleStart(X1, X2, Align, L); start != 0) {
     Fore(TitleFore);
@@ -74,15 +66,7 @@ void DrawWindow(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer WinFore,
     PutTextAt(start, Y1 - 1, " " + std::string(title) + " ");
   }
 
-  if (shadow) {
-    Back(kBlack);
-    for (int row = Y1; row <= Y2 + 1; ++row) {
-      PutAt(X2 + 2, row, ' ');
-      PutAt(X2 + 3, row, ' ');
-    }
-    for (int column = X1 + 1; column <= X2 + 3; ++column) PutAt(column, Y2 + 2, ' ');
-    Back(WinBack);
-  }
+  if (shadow) DrawShadow(box, kBlack, WinBack);
 
   Fore(WinFore);
   SetWindowOnScreen(X1, Y1, X2, Y2);

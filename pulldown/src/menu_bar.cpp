@@ -1,4 +1,4 @@
-#include "drawing.h"
+#include "box_drawing.h"
 #include "edition_names.h"
 #include "menu_steps.h"
 #include "pulldown/console/console.h"
@@ -38,18 +38,7 @@ void StoreMonochromeColours() {
 [[maybe_unused]] void DrawBarFrame() {
   Fore(BarFore);
   Back(MenuBack);
-  At(1, 1);
-  Put(kTopLeft);
-  PutRepeated(kHorizontal, 78);
-  Put(kTopRight);
-  At(1, 2);
-  Put(kVertical);
-  PutRepeated(' ', 78);
-  Put(kVertical);
-  At(1, 3);
-  Put(kBottomLeft);
-  PutRepeated(kHorizontal, 78);
-  Put(kBottomRight);
+  DrawFrame({2, 2, 78, 1}, Inside::kBlanked);
 }
 
 // A monochrome display gets its own colours in every edition, and the basic edition its

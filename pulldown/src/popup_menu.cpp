@@ -1,7 +1,6 @@
 #include <algorithm>
 
-#include "cell_writing.h"
-#include "drawing.h"
+#include "box_drawing.h"
 #include "edition_names.h"
 #include "menu_steps.h"
 #include "popup_state.h"
@@ -11,30 +10,6 @@ namespace pulldown {
 using namespace detail;
 
 namespace {
-
-void DrawPopupFrame(int X, int Y, int Width, int Count) {
-  PutAt(X - 1, Y - 1, kTopLeft);
-  for (int column = X; column < X + Width; ++column) PutAt(column, Y - 1, kHorizontal);
-  PutAt(X + Width, Y - 1, kTopRight);
-  for (int row = Y; row <= Y + Count; ++row) {
-    PutAt(X - 1, row, kVertical);
-    for (int column = X; column < X + Width; ++column) PutAt(column, row, ' ');
-    PutAt(X + Width, row, kVertical);
-  }
-  PutAt(X - 1, Y + Count, kBottomLeft);
-  for (int column = X; column < X + Width; ++column) PutAt(column, Y + Count, kHorizontal);
-  PutAt(X + Width, Y + Count, kBottomRight);
-}
-
-[[maybe_unused]] void DrawPopupShadow(int X, int Y, int Width, int Count) {
-  Back(kBlack);
-  for (int row = Y; row <= Y + Count + 1; ++row) {
-    PutAt(X + Width + 1, row, ' ');
-    PutAt(X + Width + 2, row, ' ');
-  }
-  for (int column = X + 1; column <= X + Width + 2; ++column) PutAt(column, Y + Count + 1, ' ');
-  Back(MenuBack);
-}
 
 void ReadPopupKey(Character key) {
   LastKey = key;
@@ -67,9 +42,10 @@ void RunPopup(Integer X, Integer Y, Integer Width, Integer Count, Integer ItemFo
   }
   ThePopup = {X, Y, Width, Count, ItemFore, BoxBack, List, console::CurrentFocus()};
   HidePointer();
-  DrawPopupFrame(X, Y, Width, Count);
+  const BoxArea box{X, Y, Width, Count};
+  DrawFrame(box, Inside::kBlanked);
   if constexpr (kFull) {
-    if (PopupShadow) DrawPopupShadow(X, Y, Width, Count);
+    if (PopupShadow) DrawShadow(box, kBlack, MenuBack);
   }
   HighlightPopupEntry(1);
   for (int k = 2; k <= Count; ++k) DrawPopupEntry(k);

@@ -1,5 +1,5 @@
+#include "box_drawing.h"
 #include "cell_writing.h"
-#include "drawing.h"
 #include "edition_names.h"
 #include "menu_steps.h"
 #include "pulldown/operations.h"
@@ -9,54 +9,16 @@ using namespace detail;
 
 namespace {
 
-struct Box {
-  int column;  // C: the first column inside the box, under the title's hot letter
-  int width;   // W
-  int count;   // N
-};
-
-Box CurrentBox() {
+// The open box's inside: under the title's hot letter, from row 4, an entry a row.
+BoxArea CurrentBox() {
   const SubMenu& menu = CurrentSubMenu();
-  return {TitleColumns[CurMenu], menu.Width, EntryCount(menu)};
+  return {TitleColumns[CurMenu], 4, menu.Width, EntryCount(menu)};
 }
 
-void Blank(int column, int row) {
-  PutAt(column, row, ' ');
-}
-
-// The blanks two columns right of the frame and one row under it, in the current colours.
-[[maybe_unused]] void ShadowBlanks(const Box& box) {
-  for (int row = 4; row <= box.count + 4; ++row) {
-    Blank(box.column + box.width + 1, row);
-    Blank(box.column + box.width + 2, row);
-  }
-  for (int column = box.column + 1; column <= box.column + box.width + 2; ++column) {
-    Blank(column, box.count + 5);
-  }
-}
-
-void FrameLine(const Box& box, int row, Character left, Character right) {
-  PutAt(box.column - 1, row, left);
-  for (int column = box.column; column <= box.column + box.width - 1; ++column) {
-    PutAt(column, row, kHorizontal);
-  }
-  PutAt(box.column + box.width, row, right);
-}
-
-void SidesAndInside(const Box& box) {
-  for (int row = 4; row <= box.count + 3; ++row) {
-    PutAt(box.column - 1, row, kVertical);
-    for (int column = box.column; column <= box.column + box.width - 1; ++column) {
-      Blank(column, row);
-    }
-    PutAt(box.column + box.width, row, kVertical);
-  }
-}
-
-void BlankRows(const Box& box, int firstRow, int lastRow) {
+void BlankRows(const BoxArea& box, int firstRow, int lastRow) {
   for (int row = firstRow; row <= lastRow; ++row) {
     for (int column = box.column - 1; column <= box.column + box.width; ++column) {
-      Blank(column, row);
+      PutAt(column, row, ' ');
     }
   }
 }
@@ -84,42 +46,33 @@ void DrawPulldownItems() {
 
 void OpenPulldown() {
   HidePointer();
-  const Box box = CurrentBox();
+  const BoxArea box = CurrentBox();
   if constexpr (kFull) {
     Fore(FrameColor);
     Back(MenuBack);
-    FrameLine(box, 3, kTopLeft, kTopRight);
+    DrawFrame(box, Inside::kBlanked);
   } else {
     // The top line joins the bar's bottom frame line.
     Fore(BarFore);
     Back(MenuBack);
-    FrameLine(box, 3, kTeeDown, kTeeDown);
+    DrawFrame(box, Inside::kBlanked, kTeeDown, kTeeDown);
   }
-  SidesAndInside(box);
-  FrameLine(box, box.count + 4, kBottomLeft, kBottomRight);
   DrawPulldownItems();
   if constexpr (kFull) {
-    if (PulldownShadow) {
-      Back(kBlack);
-      ShadowBlanks(box);
-      Back(MenuBack);
-    }
+    if (PulldownShadow) DrawShadow(box, kBlack, MenuBack);
   }
   ShowPointer();
 }
 
 void ClosePulldown() {
-  const Box box = CurrentBox();
+  const BoxArea box = CurrentBox();
   console::SetFocus(box.column, 2);  // the title stays highlighted
   HidePointer();
   if constexpr (kFull) {
     Fore(FrameColor);
     Back(DeskBack);
-    BlankRows(box, 3, box.count + 4);
-    if (PulldownShadow) {
-      ShadowBlanks(box);
-      Back(MenuBack);
-    }
+    BlankRows(box, 3, box.height + 4);
+    if (PulldownShadow) DrawShadow(box, DeskBack, MenuBack);
   } else {
     Fore(BarFore);
     Back(MenuBack);
@@ -127,7 +80,7 @@ void ClosePulldown() {
       PutAt(column, 3, kHorizontal);
     }
     Back(kBlack);
-    BlankRows(box, 4, box.count + 4);
+    BlankRows(box, 4, box.height + 4);
     Back(MenuBack);
   }
   ShowPointer();
