@@ -45,6 +45,16 @@ bool GlobMatches(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
+struct Found {
+  std::string name;
+  std::uint8_t attribute;
+};
+
+// The order the search gives its names in: byte by byte (names in a directory differ).
+bool InNameOrder(const Found& a, const Found& b) {
+  return a.name < b.name;
+}
+
 bool IsHidden(std::string_view name) {
   return name.size() > 1 && name[0] == '.' && name != "..";
 }
@@ -89,21 +99,21 @@ void FirstMatch(std::string_view mask, std::uint8_t attributes, SearchState& sta
   // The first `most` names in name order, selected while reading: a max-heap whose top is the
   // last name kept, so the directory's size costs time but no memory, and a large `most` costs
   // no more than the names there are.
-  std::vector<std::pair<std::string, std::uint8_t>> kept;
+  std::vector<Found> kept;
   for (dirent* entry; most > 0 && (entry = readdir(dir.get())) != nullptr;) {
     const std::string_view name = entry->d_name;
     if (IsHidden(name) || !MaskMatches(pattern, name)) continue;
-    if (kept.size() == most && name >= kept.front().first) continue;
+    if (kept.size() == most && name >= kept.front().name) continue;  // not before the last kept
     const bool isDirectory = IsDirectory(directory, *entry);
     if (isDirectory && (attributes & kDirectoryAttribute) == 0) continue;
-    kept.emplace_back(std::string(name), isDirectory ? kDirectoryAttribute : 0);
-    std::push_heap(kept.begin(), kept.end());
+    kept.push_back({std::string(name), isDirectory ? kDirectoryAttribute : std::uint8_t{0}});
+    std::push_heap(kept.begin(), kept.end(), InNameOrder);
     if (kept.size() > most) {
-      std::pop_heap(kept.begin(), kept.end());
+      std::pop_heap(kept.begin(), kept.end(), InNameOrder);
       kept.pop_back();
     }
   }
-  std::sort_heap(kept.begin(), kept.end());
+  std::sort_heap(kept.begin(), kept.end(), InNameOrder);
   state.pending.reserve(kept.size());
   state.pendingAttributes.reserve(kept.size());
   for (auto& [name, attribute] : kept) {

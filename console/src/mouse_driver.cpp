@@ -14,10 +14,6 @@ bool MouseDriverInstalled() {
   return CurrentBackend().HasMouse();
 }
 
-void ResetMouseDriver() {
-  PointerLevel() = -1;
-}
-
 int MousePointerLevel() {
   return PointerLevel();
 }

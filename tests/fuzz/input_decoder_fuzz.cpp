@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     at += chunk.size();
     events.clear();
     decoder.Feed(chunk, events);
-    Require(decoder.HeldBytes() <= console::kMostHeldBytes);
+    Require(console::InputDecoderProbe::HeldBytes(decoder) <= console::kMostHeldBytes);
     if ((control & 0x40) != 0) {
       decoder.Expire(events);
       Require(!decoder.AwaitsExpiry());

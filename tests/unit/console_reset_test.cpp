@@ -23,7 +23,7 @@ TEST(ConsoleReset, AttachingABackendStartsEveryPartAfresh) {
   CallMouseDriver(show);
   ASSERT_EQ(MousePointerLevel(), 0);
   SearchState search;
-  FirstMatch("*", kDirectoryAttribute, search);
+  FirstMatch("*", kDirectoryAttribute, search, 100);
   ASSERT_EQ(SearchError(), 0);
   session.Script().Extended(keys::kUp);
   ASSERT_EQ(ReadKeyCode(), 0);  // the scan code is left waiting

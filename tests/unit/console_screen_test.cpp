@@ -6,6 +6,7 @@
 #include "pulldown/console/console.h"
 #include "pulldown_testing/headless_session.h"
 #include "pulldown_testing/screen_text.h"
+#include "screen_probe.h"
 
 namespace console = pulldown::console;
 
@@ -37,7 +38,7 @@ TEST_F(ConsoleScreenTest, ColoursSetTheirBitsOfTheAttribute) {
       {0x07, false, 9, 0x17}, {0x8E, false, 3, 0xBE},   // background: low 3 bits, blink stays
   };
   for (const auto& c : cases) {
-    screen.SetAttribute(c.before);
+    console::ScreenProbe::SetAttribute(screen, c.before);
     if (c.foreground) {
       console::SetForeground(c.colour);
     } else {

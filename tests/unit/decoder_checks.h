@@ -37,4 +37,15 @@ inline bool IsValid(const TerminalInput& event) {
 // The most a decoder holds back: the longest sequence it waits for the end of.
 inline constexpr std::size_t kMostHeldBytes = 300;
 
+// What a decoder holds back, which only its tests ask.
+struct InputDecoderProbe {
+  // Whether bytes are held back, or a control string is being passed over.
+  static bool Holding(const InputDecoder& decoder) {
+    return !decoder.held_.empty() || decoder.mode_ != InputDecoder::Mode::Decoding;
+  }
+  // How many bytes are held back (a control string being passed over holds none but the start
+  // of a character cut off).
+  static std::size_t HeldBytes(const InputDecoder& decoder) { return decoder.held_.size(); }
+};
+
 }  // namespace pulldown::console

@@ -31,7 +31,7 @@ class DirectorySearchTest : public ::testing::Test {
   ~DirectorySearchTest() override { fs::remove_all(root); }
 
   std::vector<std::string> Search(const std::string& mask, std::uint8_t attributes,
-                                  std::size_t most = kMostMatches) {
+                                  std::size_t most = 100) {
     std::vector<std::string> names;
     SearchState state;
     FirstMatch(mask, attributes, state, most);
@@ -85,7 +85,7 @@ TEST_F(DirectorySearchTest, MissingUnreadableOrMalformedEndsTheSearchWithAnError
   for (const std::string& mask :
        {In("missing/*.*"), In("data.csv/*.*"), In("Sub/"), std::string("")}) {
     SearchState state;
-    FirstMatch(mask, kDirectoryAttribute, state);
+    FirstMatch(mask, kDirectoryAttribute, state, 100);
     EXPECT_NE(SearchError(), 0) << mask;
   }
 }
@@ -125,7 +125,7 @@ TEST_F(DirectorySearchTest, OnlyTheFirstNamesInNameOrderAreKeptWhateverTheDirect
 
 TEST_F(DirectorySearchTest, NextMatchAfterTheLastNameKeepsReportingAnError) {
   SearchState state;
-  FirstMatch(In("*.csv"), 0, state);
+  FirstMatch(In("*.csv"), 0, state, 100);
   ASSERT_EQ(SearchError(), 0);
   NextMatch(state);
   EXPECT_NE(SearchError(), 0);

@@ -350,7 +350,7 @@ TEST(InputDecoderTest, SequencesBecomeKeysAndMouseReportsOrNothing) {
   for (const Case& c : KeyCases()) {
     InputDecoder decoder = ReportingDecoder();
     EXPECT_EQ(FeedAll(decoder, {c.bytes}), c.events) << Printable(c.bytes);
-    EXPECT_FALSE(decoder.Holding()) << Printable(c.bytes);
+    EXPECT_FALSE(console::InputDecoderProbe::Holding(decoder)) << Printable(c.bytes);
   }
 }
 
@@ -509,7 +509,7 @@ TEST(InputDecoderTest, ClassicReportsIntroducerIsTheTerminfoKeyOrNothingWhileRep
     InputDecoder decoder(c.keys);
     decoder.SetMouseReporting(c.reporting);
     EXPECT_EQ(FeedAll(decoder, {"\x1b[Mabc"}), c.events);
-    EXPECT_FALSE(decoder.Holding());
+    EXPECT_FALSE(console::InputDecoderProbe::Holding(decoder));
   }
   InputDecoder decoder(scoansi);
   EXPECT_EQ(FeedAll(decoder, {"\x1b\x1b[M"}), Events{Extended(104)});  // Alt+F1
@@ -603,7 +603,7 @@ TEST(InputDecoderTest, TheKeyboardProtocolGivesEveryKeyAsTheLegacyFormsDo) {
     disambiguated.Feed(pair.disambiguated, events);
     ASSERT_EQ(legacyEvents.size(), 1u) << pair.key;
     EXPECT_EQ(events, legacyEvents) << pair.key;
-    EXPECT_FALSE(disambiguated.Holding()) << pair.key;
+    EXPECT_FALSE(console::InputDecoderProbe::Holding(disambiguated)) << pair.key;
   }
 }
 
@@ -612,8 +612,8 @@ TEST(InputDecoderTest, AControlStringIsPassedOverWithoutHoldingIt) {
   Events events;
   decoder.Feed("\x1b]52;c;", events);
   for (int i = 0; i < 1000; ++i) decoder.Feed(std::string(1000, 'A'), events);
-  EXPECT_TRUE(decoder.Holding());
-  EXPECT_EQ(decoder.HeldBytes(), 0u);
+  EXPECT_TRUE(console::InputDecoderProbe::Holding(decoder));
+  EXPECT_EQ(console::InputDecoderProbe::HeldBytes(decoder), 0u);
   decoder.Feed("\x1b\\x", events);
   EXPECT_EQ(events, Events{Key('x')});
 }
@@ -678,7 +678,7 @@ TEST(InputDecoderTest, RandomAndMutatedInputGivesOnlyValidEventsAndBoundedHoldin
       events.clear();
       decoder.Feed(std::string_view(input).substr(at, length), events);
       at += length;
-      ASSERT_LE(decoder.HeldBytes(), console::kMostHeldBytes);
+      ASSERT_LE(console::InputDecoderProbe::HeldBytes(decoder), console::kMostHeldBytes);
       if (below(16) == 0) {
         decoder.Expire(events);
         ASSERT_FALSE(decoder.AwaitsExpiry());

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "library_fixture.h"
+#include "screen_probe.h"
 
 namespace pulldown::testing {
 namespace {
@@ -89,11 +90,11 @@ TEST_F(SaveStackTest, DisplayKindChoosesTheBufferAndTheCursorShape) {
     EXPECT_EQ(ScreenPtr.offset, 0);
     RestoreScreen();
     CursorOn();
-    EXPECT_EQ(Screen().CursorStart(), c.start) << c.mode;
-    EXPECT_EQ(Screen().CursorEnd(), c.end) << c.mode;
+    EXPECT_EQ(console::ScreenProbe::CursorStart(Screen()), c.start) << c.mode;
+    EXPECT_EQ(console::ScreenProbe::CursorEnd(Screen()), c.end) << c.mode;
     EXPECT_TRUE(Screen().CursorVisible());
     CursorOff();
-    EXPECT_EQ(Screen().CursorStart(), 0x30);
+    EXPECT_EQ(console::ScreenProbe::CursorStart(Screen()), 0x30);
     EXPECT_FALSE(Screen().CursorVisible());
   }
 }

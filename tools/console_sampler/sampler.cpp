@@ -15,8 +15,10 @@ using namespace pulldown::console;
 constexpr int kKeyColumn = 9;
 constexpr int kKeyWidth = kColumns - kKeyColumn - 10;  // up to the box
 
+// The attribute's background, then its text colour, with blinking as bit 4 of the colour.
 void Colours(std::uint8_t attribute) {
-  TheScreen().SetAttribute(attribute);
+  SetBackground(static_cast<std::uint8_t>(attribute >> 4));
+  SetForeground(static_cast<std::uint8_t>((attribute & 0x0F) | ((attribute & 0x80) >> 3)));
 }
 
 void PutCell(int column, int row, std::uint8_t glyph, std::uint8_t attribute) {

@@ -84,11 +84,6 @@ void FrameWriter::Invalidate() {
   shown_ = Shown{};
 }
 
-std::optional<std::pair<int, int>> FrameWriter::CursorPosition() const {
-  if (shown_.cursorColumn == 0) return std::nullopt;
-  return std::pair{shown_.cursorColumn, shown_.cursorRow};
-}
-
 FrameWriter::Pen FrameWriter::PenFor(std::uint8_t attribute) const {
   Pen pen;
   const int foreground = attribute & 0x0F;

@@ -76,13 +76,19 @@ void Emit(std::optional<KeyEvent> key, std::vector<TerminalInput>& out) {
   if (key) out.emplace_back(*key);
 }
 
-// A turn of the wheel moves as an arrow key does; it is never a button state.
-void Emit(std::optional<MouseReport> report, std::vector<TerminalInput>& out) {
+// A turn of the wheel moves as an arrow key does: the key of a wheel report, none for others.
+std::optional<KeyEvent> WheelKey(const MouseReport& report) {
+  if (report.kind == MouseReport::Kind::WheelUp) return MapTerminalKey(TerminalKey::Up);
+  if (report.kind == MouseReport::Kind::WheelDown) return MapTerminalKey(TerminalKey::Down);
+  return std::nullopt;
+}
+
+// A mouse report goes on as it is, but a turn of the wheel as its key: it is never a button
+// state.
+void EmitMouse(std::optional<MouseReport> report, std::vector<TerminalInput>& out) {
   if (!report) return;
-  if (report->kind == MouseReport::Kind::WheelUp) {
-    out.emplace_back(MapTerminalKey(TerminalKey::Up));
-  } else if (report->kind == MouseReport::Kind::WheelDown) {
-    out.emplace_back(MapTerminalKey(TerminalKey::Down));
+  if (const std::optional<KeyEvent> key = WheelKey(*report)) {
+    out.emplace_back(*key);
   } else {
     out.emplace_back(*report);
   }
@@ -281,8 +287,9 @@ std::size_t InputDecoder::DecodeControlSequence(std::string_view bytes, std::siz
     if (bytes[start] == 'M' && mouseReporting_) {
       // Classic mouse report: three raw bytes follow.
       if (bytes.size() < start + 4) return 0;
-      Emit(DecodeX10Mouse(Byte(bytes, start + 1), Byte(bytes, start + 2), Byte(bytes, start + 3)),
-           out);
+      EmitMouse(
+          DecodeX10Mouse(Byte(bytes, start + 1), Byte(bytes, start + 2), Byte(bytes, start + 3)),
+          out);
       return start + 4;
     }
     if (bytes[start] == '<') return DecodeSgrMouseReport(bytes, start, out);
@@ -346,7 +353,7 @@ std::size_t InputDecoder::DecodeSgrMouseReport(std::string_view bytes, std::size
   }
   if (end == bytes.size()) return 0;
   if (bytes[end] != 'M' && bytes[end] != 'm') return end;
-  Emit(DecodeSgrMouse(bytes.substr(first, end - first), bytes[end]), out);
+  EmitMouse(DecodeSgrMouse(bytes.substr(first, end - first), bytes[end]), out);
   return end + 1;
 }
 

@@ -9,8 +9,6 @@
 namespace pulldown::console {
 
 inline constexpr std::uint8_t kDirectoryAttribute = 0x10;
-// The names a search keeps unless told otherwise: as many as the directory viewer lists.
-inline constexpr std::size_t kMostMatches = 100;
 
 struct SearchState {
   std::string name;            // the entry found
@@ -23,12 +21,13 @@ struct SearchState {
 // FirstMatch: starts a search for the names matching the mask ("*" and "?" wildcards,
 // case-insensitive; "NAME.*" also finds NAME without an extension; a directory before the name
 // part is searched there) and puts the first, in name order, into state. Subdirectories are
-// found too when the attribute set has kDirectoryAttribute. Hidden (dot) files are not returned.
-// The directory is read once, and only the first `most` names in name order are kept in state,
-// so a directory of any size costs no more memory than `most` names.
+// found too when the attribute set has kDirectoryAttribute, "." and ".." among them; other names
+// that begin with a dot (hidden files) are not returned. Name order is byte order. The
+// directory is read once, and only the first `most` names in name order are kept in state, so
+// a directory of any size costs no more memory than `most` names.
 // An empty name part, a NUL in the mask or a directory that cannot be read finds nothing.
 void FirstMatch(std::string_view mask, std::uint8_t attributes, SearchState& state,
-                std::size_t most = kMostMatches);
+                std::size_t most);
 // NextMatch: the next name of the search in state; state.name is empty when none is left.
 void NextMatch(SearchState& state);
 // SearchError: 0 while the last call found an entry; 18 when none is left, 3 for a directory

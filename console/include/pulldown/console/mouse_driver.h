@@ -19,7 +19,5 @@ bool MouseDriverInstalled();
 void CallMouseDriver(MouseDriverRegisters& regs);
 // MousePointerLevel: the driver's pointer counter: 0 visible, below 0 hidden.
 int MousePointerLevel();
-// ResetMouseDriver: the counter back to -1 (hidden), as UseBackend does.
-void ResetMouseDriver();
 
 }  // namespace pulldown::console

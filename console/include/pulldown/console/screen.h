@@ -32,7 +32,6 @@ class Screen {
   static int Offset(int column, int row) { return (row - 1) * kColumns * 2 + (column - 1) * 2; }
 
   std::uint8_t CurrentAttribute() const { return attribute_; }
-  void SetAttribute(std::uint8_t attribute) { attribute_ = attribute; }
   void SetForeground(std::uint8_t colour);
   void SetBackground(std::uint8_t colour);
 
@@ -75,17 +74,18 @@ class Screen {
   };
   Cell RestingCell() const;
 
-  std::uint8_t CursorStart() const { return cursorStart_; }
-  std::uint8_t CursorEnd() const { return cursorEnd_; }
   bool CursorVisible() const { return (cursorStart_ & 0x20) == 0; }
   void SetCursorShape(std::uint8_t start, std::uint8_t end);
 
   bool DirectOutput() const { return directOutput_; }
   void SetDirectOutput(bool on) { directOutput_ = on; }
 
+  // How many times 7 has been written. The console rings the backend's bell for each; a test
+  // reads the bells that reached the backend (HeadlessBackend::Bells).
   int Bells() const { return bells_; }
 
  private:
+  friend struct ScreenProbe;  // the tests' view of the cursor shape and the attribute
   void LineFeed();
   void ScrollWindowUp();
   bool InWindow(int column, int row) const;

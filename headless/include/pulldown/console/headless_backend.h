@@ -52,6 +52,7 @@ class HeadlessBackend : public Backend {
   // Steps not yet arrived, and one for what has arrived and is not yet taken.
   std::size_t StepsLeft() const { return script_.size() + (queue_.Empty() ? 0 : 1); }
   int Presents() const { return presents_; }
+  // The bells the program rang: the one count of them to read in a test.
   int Bells() const { return bells_; }
   MouseState CurrentMouse() const { return queue_.CurrentMouse(); }
 

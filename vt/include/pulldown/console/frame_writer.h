@@ -61,8 +61,6 @@ class FrameWriter {
   // The bytes to write; empty when the terminal already shows the screen.
   std::string Frame(const Screen& screen);
 
-  // The terminal position the cursor was left at, if known.
-  std::optional<std::pair<int, int>> CursorPosition() const;
   bool TooSmall() const { return columns_ < kColumns || rows_ < kRows - 1; }
   int VisibleRows() const { return rows_ < kRows ? rows_ : kRows; }
 

@@ -53,22 +53,18 @@ class InputDecoder {
   // Decodes `bytes` after anything held back and appends every complete event to `out`. A
   // sequence, Esc or UTF-8 character cut off at the end is held back for the next call.
   void Feed(std::string_view bytes, std::vector<TerminalInput>& out);
-  // True while bytes are held back.
-  bool Holding() const { return !held_.empty() || mode_ != Mode::Decoding; }
   // True while what is held back is resolved by Expire: all but a UTF-8 character cut off,
   // which is never ambiguous and waits for the rest of its bytes however long they take.
   bool AwaitsExpiry() const {
     return mode_ != Mode::Decoding || (!held_.empty() && !HoldsPartCharacter());
   }
-  // How many bytes are held back (a control string being passed over holds none but the start
-  // of a character cut off).
-  std::size_t HeldBytes() const { return held_.size(); }
   // The Esc wait (about 25 ms) passed with nothing more: resolve what is held back. A lone Esc
   // becomes the Esc key (once); a cut-off sequence is dropped, none of its bytes become keys.
   // A cut-off UTF-8 character stays held.
   void Expire(std::vector<TerminalInput>& out);
 
  private:
+  friend struct InputDecoderProbe;  // the tests' view of what is held back
   // Past an over-long sequence or inside a control string, bytes are dropped as they come
   // instead of being held.
   enum class Mode { Decoding, SkippingSequence, SkippingMouseReport, SkippingString };
