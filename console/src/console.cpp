@@ -133,7 +133,9 @@ FocusCell CurrentFocus() {
 void RestoreFocus(FocusCell focus) {
   Screen& screen = State().screen;
   screen.ClearFocus();
-  if (focus.column != 0)
+  const bool onScreen =
+      focus.column >= 1 && focus.column <= kColumns && focus.row >= 1 && focus.row <= kRows;
+  if (onScreen)
     screen.SetFocus(focus.column - screen.Window().left + 1, focus.row - screen.Window().top + 1);
   screen.SetWords(focus.wordsColumn, focus.wordsRow);
 }

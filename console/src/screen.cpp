@@ -67,26 +67,34 @@ void Screen::ClearToLineEnd() {
   }
 }
 
+bool Screen::WindowCell(int column, int row, Cell& cell) const {
+  // Compared before adding: the window's corner plus a large int would overflow.
+  if (column < 1 || row < 1 || column > window_.right - window_.left + 1 ||
+      row > window_.bottom - window_.top + 1)
+    return false;
+  cell = {window_.left + column - 1, window_.top + row - 1};
+  return true;
+}
+
 void Screen::MoveCursor(int column, int row) {
-  const int screenColumn = window_.left + column - 1;
-  const int screenRow = window_.top + row - 1;
-  if (column < 1 || row < 1 || screenColumn > window_.right || screenRow > window_.bottom) return;
-  cursorColumn_ = screenColumn;
-  cursorRow_ = screenRow;
+  Cell cell;
+  if (!WindowCell(column, row, cell)) return;
+  cursorColumn_ = cell.column;
+  cursorRow_ = cell.row;
   wordsGoOn_ = false;
 }
 
 void Screen::SetFocus(int column, int row) {
-  const int screenColumn = window_.left + column - 1;
-  const int screenRow = window_.top + row - 1;
-  if (column < 1 || row < 1 || screenColumn > window_.right || screenRow > window_.bottom) return;
-  focusColumn_ = screenColumn;
-  focusRow_ = screenRow;
+  Cell cell;
+  if (!WindowCell(column, row, cell)) return;
+  focusColumn_ = cell.column;
+  focusRow_ = cell.row;
 }
 
 void Screen::SetWords(int column, int row) {
-  wordsColumn_ = column;
-  wordsRow_ = row;
+  const bool onScreen = column >= 1 && column <= kColumns && row >= 1 && row <= kRows;
+  wordsColumn_ = onScreen ? column : 0;
+  wordsRow_ = onScreen ? row : 0;
   wordsGoOn_ = false;
 }
 

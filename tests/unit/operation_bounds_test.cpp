@@ -4,10 +4,12 @@
 // the operations promise for such values.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "menu_fixture.h"
+#include "pulldown/console/console.h"
 #include "pulldown/console/keys.h"
 
 namespace pulldown::testing {
@@ -154,6 +156,38 @@ TEST_F(OperationBoundsTest, WindowsAtAnyCornersAndNestedPastTheSaveStack) {
   for (int i = 0; i < kSaveSlots + 2; ++i) CloseWindow();
 }
 #endif
+
+// The console's operations take ints: every one of them from INT_MIN to INT_MAX, in windows
+// that do not start at the screen's corner.
+TEST_F(OperationBoundsTest, TheConsolesPositionsAtAnyInt) {
+  const std::vector<int> ints = {INT_MIN, INT_MIN + 1, -1, 0,  1,  2,           24,
+                                 25,      26,          79, 80, 81, INT_MAX - 1, INT_MAX};
+  console::SetCursorShape(0x20, 0);  // off: the terminal's cursor rests on the focus or words
+  for (const int a : ints) {
+    for (const int b : ints) {
+      console::SetWindow(a, b, 80, 25);
+      console::SetWindow(2, 2, a, b);
+      console::SetWindow(a, a, b, b);
+      console::SetWindow(2, 2, 80, 25);
+      console::MoveCursor(a, b);
+      console::WriteText("x");
+      console::SetFocus(a, b);
+      console::RestoreFocus({a, b, a, b});
+      const console::Screen::Cell resting = Screen().RestingCell();
+      ASSERT_TRUE(resting.column >= 1 && resting.column <= 80 && resting.row >= 1 &&
+                  resting.row <= 25)
+          << a << ", " << b;
+    }
+  }
+  console::SetWindow(2, 2, 80, 25);
+  console::ClearFocus();
+  console::SetFocus(INT_MAX, INT_MAX);
+  EXPECT_EQ(console::CurrentFocus().column, 0);
+  for (const int length : ints) {
+    Script().Text("typed").Key(kEnter);
+    EXPECT_LE(console::ReadLine(length).size(), 5u) << length;
+  }
+}
 
 TEST_F(OperationBoundsTest, TheSaveStackPastItsSlots) {
   for (int i = 0; i < kSaveSlots + 2; ++i) SaveScreen();

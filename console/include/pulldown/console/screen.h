@@ -63,7 +63,7 @@ class Screen {
   // away, a scroll moves them up.
   int WordsColumn() const { return wordsColumn_; }
   int WordsRow() const { return wordsRow_; }
-  void SetWords(int column, int row);  // screen coordinates, for a screen handed back
+  void SetWords(int column, int row);  // screen coordinates, for a screen handed back; none off it
 
   // The cell the terminal's cursor rests on: the cursor's own while it is on; otherwise what
   // has the focus, else the start of the last words while they are still shown (a program
@@ -89,6 +89,8 @@ class Screen {
   void LineFeed();
   void ScrollWindowUp();
   bool InWindow(int column, int row) const;
+  // The screen cell of a window-relative position, false outside the window; any int is safe.
+  bool WindowCell(int column, int row, Cell& cell) const;
 
   std::array<std::uint8_t, kCellBytes> cells_{};
   Rect window_{};
