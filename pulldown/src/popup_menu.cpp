@@ -26,6 +26,10 @@ namespace detail {
 
 void RunPopup(Integer X, Integer Y, Integer Width, Integer Count, Integer ItemFore, Integer BoxBack,
               Integer FrameFore, const PopupList* List) {
+  if (List == nullptr) {
+    PopChoice = 0;
+    return;
+  }
   Count = std::clamp<Integer>(Count, 1, kMaxPopupEntries);
   if constexpr (kFull) {
     Fore(FrameFore);

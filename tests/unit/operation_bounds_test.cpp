@@ -54,10 +54,13 @@ class OperationBoundsTest : public MenuTest {
 
   void Popup(int x, int y, int width, int count) {
     Script().Key(kEnter);
+    PopupOf(list_, x, y, width, count);
+  }
+  static void PopupOf(const PopupList* list, int x, int y, int width, int count) {
 #if PULLDOWN_EDITION == PULLDOWN_FULL
-    PopupMenu(I(x), I(y), I(width), I(count), kBlue, kCyan, kWhite, list_);
+    PopupMenu(I(x), I(y), I(width), I(count), kBlue, kCyan, kWhite, list);
 #else
-    PopupMenu(I(x), I(y), I(width), I(count), list_);
+    PopupMenu(I(x), I(y), I(width), I(count), list);
 #endif
   }
 
@@ -125,6 +128,14 @@ TEST_F(OperationBoundsTest, PopupsAtAnyCountWidthAndPlace) {
       }
     }
   }
+  // No list: refused, the screen and the keys left as they were.
+  const std::vector<std::uint8_t> before(Screen().Cells(), Screen().Cells() + console::kCellBytes);
+  Script().Key(kEnter);
+  PopupOf(nullptr, 33, 12, 13, 5);
+  EXPECT_EQ(PopChoice, 0);
+  EXPECT_TRUE(console::KeyWaiting());
+  EXPECT_EQ(std::vector<std::uint8_t>(Screen().Cells(), Screen().Cells() + console::kCellBytes),
+            before);
 }
 
 #if PULLDOWN_HAS_WINDOWS

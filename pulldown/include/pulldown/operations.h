@@ -145,7 +145,8 @@ void MenuExtendedKey(Character Code);
 // PopupShadow adds a shadow. Standard edition: no colour arguments, drawn like a pull-down box,
 // no shadow. Basic edition: as standard, keys only. List is read only while PopupMenu runs;
 // the program may release it as soon as PopupMenu returns. A Count outside 1 to 10 is taken as
-// 1 or 10.
+// 1 or 10. A null List is refused: nothing is drawn, no key is read, and PopChoice is 0, no
+// entry.
 #if PULLDOWN_EDITION == PULLDOWN_FULL
 void PopupMenu(Integer X, Integer Y, Integer Width, Integer Count, Integer ItemFore,
                Integer BoxBack, Integer FrameFore, const PopupList* List);
