@@ -205,7 +205,12 @@ std::vector<Case> KeyCases() {
       {"\x1b[1;2;3A", {}},
       {"\x1b[1;999A", {}},
       {"\x1b[123456~", {}},
-      {"\x1b[97;5:3u", {Key(1)}},
+      {"\x1b[97;5:2u", {Key(1)}},  // a repeat is a press
+      {"\x1b[97;5:3u", {}},        // a release is no key
+      {"\x1b[99;5:3u", {}},
+      {"\x1b[1;5:3A", {}},
+      {"\x1b[97:65;2:3u", {}},
+      {"\x1b[99;0u", {}},   // modifiers 0: no key's
       {"\x1b[57376u", {}},  // F13
       {"\x1b[57428u", {}},  // a media key
       {"\x1b]11;rgb:0000/0000/0000\x1b\\", {}},
@@ -586,6 +591,7 @@ TEST(InputDecoderTest, TheKeyboardProtocolGivesEveryKeyAsTheLegacyFormsDo) {
        "\x1b[49;3u"},
       {"Alt+Enter", "\x1b\r", "\x1b[13;3u"},
       {"Alt+Backspace", "\x1b\x7f", "\x1b[127;3u"},
+      {"Ctrl+Backspace", "\b", "\x1b[127;5u"},
       {"Ctrl+a", "\x01", "\x1b[97;5u"},
       {"Ctrl+Shift+a", "\x01", "\x1b[97;6u"},
       {"Ctrl+s", "\x13", "\x1b[115;5u"},

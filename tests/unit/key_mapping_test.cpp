@@ -71,16 +71,16 @@ TEST(KeyMappingTest, ModifiedKeysTakeThePcsOwnCodesOrTheKeyItself) {
   const unsigned shift = console::kShiftModifier, alt = console::kAltModifier,
                  ctrl = console::kCtrlModifier;
   const Case cases[] = {
-      {TerminalKey::Left, ctrl, {true, 115}},       {TerminalKey::Right, ctrl, {true, 116}},
-      {TerminalKey::End, ctrl, {true, 117}},        {TerminalKey::PageDown, ctrl, {true, 118}},
-      {TerminalKey::Home, ctrl, {true, 119}},       {TerminalKey::PageUp, ctrl, {true, 132}},
-      {TerminalKey::Up, ctrl, {true, 141}},         {TerminalKey::Down, ctrl, {true, 145}},
-      {TerminalKey::Up, shift, {true, 72}},         {TerminalKey::Up, alt, {true, 152}},
-      {TerminalKey::Up, alt | ctrl, {true, 152}},   {TerminalKey::F1, shift, {true, 84}},
-      {TerminalKey::F10, ctrl, {true, 103}},        {TerminalKey::F10, alt, {true, 113}},
-      {TerminalKey::F12, shift, {true, 136}},       {TerminalKey::ShiftTab, ctrl, {true, 15}},
-      {TerminalKey::Enter, ctrl, {false, 10}},      {TerminalKey::Enter, alt, {true, 28}},
-      {TerminalKey::Backspace, ctrl, {false, 127}}, {TerminalKey::Delete, 0, {true, 83}},
+      {TerminalKey::Left, ctrl, {true, 115}},     {TerminalKey::Right, ctrl, {true, 116}},
+      {TerminalKey::End, ctrl, {true, 117}},      {TerminalKey::PageDown, ctrl, {true, 118}},
+      {TerminalKey::Home, ctrl, {true, 119}},     {TerminalKey::PageUp, ctrl, {true, 132}},
+      {TerminalKey::Up, ctrl, {true, 141}},       {TerminalKey::Down, ctrl, {true, 145}},
+      {TerminalKey::Up, shift, {true, 72}},       {TerminalKey::Up, alt, {true, 152}},
+      {TerminalKey::Up, alt | ctrl, {true, 152}}, {TerminalKey::F1, shift, {true, 84}},
+      {TerminalKey::F10, ctrl, {true, 103}},      {TerminalKey::F10, alt, {true, 113}},
+      {TerminalKey::F12, shift, {true, 136}},     {TerminalKey::ShiftTab, ctrl, {true, 15}},
+      {TerminalKey::Enter, ctrl, {false, 10}},    {TerminalKey::Enter, alt, {true, 28}},
+      {TerminalKey::Backspace, ctrl, {false, 8}}, {TerminalKey::Delete, 0, {true, 83}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(console::MapModifiedTerminalKey(c.key, c.modifiers), c.expected)

@@ -11,29 +11,35 @@ constexpr int kFirstKeypadCode = 57399;
 struct Numbers {
   int values[3] = {0, 0, 0};  // an empty or missing one is 0
   int count = 0;
+  // The keyboard protocol's event type, after the modifiers (1;5:3): 1 press, 2 repeat,
+  // 3 release; 0 when none is given.
+  int event = 0;
 };
+constexpr int kReleaseEvent = 3;
 
-// "1;5" as numbers. A parameter's sub-parameters (after ':') are passed over. Nothing for text
-// that is not plain numbers, or has more than three of them, or one over 5 digits.
+// "1;5" as numbers. A parameter's sub-parameters (after ':') are passed over, but for the
+// second's first, the event type. Nothing for text that is not plain numbers, or has more than
+// three of them, or one over 5 digits.
 std::optional<Numbers> ParseNumbers(std::string_view text) {
   Numbers numbers;
   if (text.empty()) return numbers;
   numbers.count = 1;
-  bool subParameter = false;
+  int subParameter = 0;  // of the current parameter, 0 before its first ':'
   int digits = 0;
   for (const char c : text) {
     if (c == ';') {
       if (numbers.count == 3) return std::nullopt;
       ++numbers.count;
-      subParameter = false;
+      subParameter = 0;
       digits = 0;
     } else if (c == ':') {
-      subParameter = true;
+      ++subParameter;
+      digits = 0;
     } else if (c < '0' || c > '9') {
       return std::nullopt;
-    } else if (!subParameter) {
+    } else if (subParameter == 0 || (subParameter == 1 && numbers.count == 2)) {
       if (++digits > 5) return std::nullopt;
-      int& value = numbers.values[numbers.count - 1];
+      int& value = subParameter == 0 ? numbers.values[numbers.count - 1] : numbers.event;
       value = value * 10 + (c - '0');
     }
   }
@@ -171,6 +177,8 @@ std::optional<KeyEvent> CsiKey(std::string_view parameters, char final, unsigned
   if (!numbers) return std::nullopt;
   const int first = numbers->values[0], second = numbers->values[1];
   const int count = numbers->count;
+  // A terminal asked for presses alone may still report releases: a key is acted on once.
+  if (numbers->event == kReleaseEvent) return std::nullopt;
   switch (final) {
     case '~':
       if (first == 27 && count == 3) {
@@ -190,6 +198,8 @@ std::optional<KeyEvent> CsiKey(std::string_view parameters, char final, unsigned
       return Modified(TildeKey(first), named, modifiers);
     }
     case 'u':
+      // The modifiers are 1 plus their bits: 0 is no key's.
+      if (count >= 2 && second == 0) return std::nullopt;
       return Modifiers(second) ? CharacterKey(first, *Modifiers(second) | modifiers) : std::nullopt;
     case 'Z':
       if (count > 2 || first > 1) return std::nullopt;

@@ -98,8 +98,9 @@ std::optional<ModifiedCodes> PcModifiedCodes(TerminalKey key) {
 KeyEvent MapModifiedTerminalKey(TerminalKey key, unsigned modifiers) {
   const bool alt = (modifiers & kAltModifier) != 0, ctrl = (modifiers & kCtrlModifier) != 0;
   if (key == TerminalKey::Backspace) {
+    // Ctrl+Backspace stays Backspace, as the terminals' own ^H for it is: the PC's 127 would be
+    // typed, as ⌂.
     if (alt) return {true, 14};
-    if (ctrl) return {false, 127};
   } else if (key == TerminalKey::Enter) {
     if (alt) return {true, 28};
     if (ctrl) return {false, 10};
