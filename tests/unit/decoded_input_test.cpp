@@ -48,6 +48,59 @@ TEST(DecodedInput, ASequenceCutOffByASlowLinkIsCompletedWithinTheWait) {
   EXPECT_EQ(TakeKeys(input), std::vector<KeyEvent>{kUpKey});
 }
 
+// A slow link pauses inside what the terminal sends: the rest of an answer or a control string
+// must not arrive as keys, while Esc with one character is still Alt with it after the Esc wait.
+TEST(DecodedInput, APauseInsideWhatNoKeySendsIsWaitedForAndAltKeysStayKeys) {
+  struct Case {
+    const char* what;
+    std::string first, rest;
+    std::vector<KeyEvent> keys;  // after the rest; each case's rest ends with an x
+  };
+  const KeyEvent x{false, 'x'};
+  const Case cases[] = {
+      {"OSC 52 answer", "\x1b]52;c;" + std::string(20000, 'Q'), std::string(300, 'Q') + "\ax", {x}},
+      {"DCS answer", "\x1bP>|foot(1.1", "3.1)\x1b\\x", {x}},
+      {"a C1 string",
+       "\x9d"
+       "0;ti",
+       "tle\x9cx",
+       {x}},
+      {"long CSI", "\x1b[" + std::string(300, '1'), "1;2cx", {x}},
+      {"device attributes", "\x1b[?6", "2;22cx", {x}},
+      {"a key's sequence", "\x1b[1;", "5Ax", {{true, 141}, x}},
+  };
+  for (const Case& c : cases) {
+    for (const int pause : {30, 100, 500}) {
+      DecodedInput input({});
+      const Clock::time_point start = Clock::now();
+      input.Feed(c.first, start);
+      EXPECT_EQ(input.WaitLimitMs(start), DecodedInput::kControlStringWait.count()) << c.what;
+      EXPECT_FALSE(input.Expire(start + milliseconds(pause)));
+      input.Feed(c.rest, start + milliseconds(pause));
+      EXPECT_EQ(TakeKeys(input), c.keys) << c.what << " paused " << pause << " ms";
+    }
+  }
+  // Never ended: dropped once the longer wait has passed, and what comes next is a key again.
+  DecodedInput input({});
+  const Clock::time_point start = Clock::now();
+  input.Feed("\x1b]0;tit", start);
+  EXPECT_FALSE(input.Expire(start + DecodedInput::kControlStringWait - milliseconds(1)));
+  EXPECT_FALSE(input.Expire(start + DecodedInput::kControlStringWait)) << "nothing to deliver";
+  input.Feed("x", start + DecodedInput::kControlStringWait);
+  EXPECT_EQ(TakeKeys(input), std::vector<KeyEvent>{x});
+  // Esc and one character, alone: Alt with it after the Esc wait.
+  for (const auto& [bytes, key] : {std::pair<std::string, KeyEvent>{"\x1b]", {true, 27}},
+                                   {"\x1b[", {true, 26}},
+                                   {"\x1bP", {true, 25}},
+                                   {"\x1b\x1b]", {true, 27}}}) {
+    DecodedInput alt({});
+    alt.Feed(bytes, start);
+    EXPECT_EQ(alt.WaitLimitMs(start), DecodedInput::kEscapeWait.count());
+    EXPECT_TRUE(alt.Expire(start + DecodedInput::kEscapeWait));
+    EXPECT_EQ(TakeKeys(alt).back(), key);
+  }
+}
+
 TEST(DecodedInput, AUtf8CharacterSplitByAPauseOfAnyLengthArrivesWhole) {
   for (const int pause : {30, 100, 500}) {
     DecodedInput input({});

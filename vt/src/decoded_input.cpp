@@ -14,7 +14,7 @@ void DecodedInput::Feed(std::string_view bytes, Clock::time_point now) {
 }
 
 bool DecodedInput::Expire(Clock::time_point now) {
-  if (!decoder_.AwaitsExpiry() || now - lastByte_ < kEscapeWait) return false;
+  if (!decoder_.AwaitsExpiry() || now - lastByte_ < ExpiryWait()) return false;
   decoder_.Expire(decoded_);
   const bool any = !decoded_.empty();
   Deliver();
@@ -23,7 +23,7 @@ bool DecodedInput::Expire(Clock::time_point now) {
 
 int DecodedInput::WaitLimitMs(Clock::time_point now) const {
   if (!decoder_.AwaitsExpiry()) return -1;
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(lastByte_ + kEscapeWait - now);
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(lastByte_ + ExpiryWait() - now);
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 

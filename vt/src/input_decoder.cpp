@@ -180,6 +180,14 @@ void InputDecoder::Expire(std::vector<TerminalInput>& out) {
   held_.clear();
 }
 
+bool InputDecoder::HoldsMoreThanAKey() const {
+  if (mode_ == Mode::SkippingString) return stringHasBody_ || stringIntroducer_ == 0;
+  if (mode_ != Mode::Decoding) return true;
+  std::string_view held = held_;
+  while (held.size() >= 2 && held[0] == kEscape && held[1] == kEscape) held.remove_prefix(1);
+  return held.size() > 2 || (!held.empty() && held[0] != kEscape);
+}
+
 InputDecoder::Character InputDecoder::ReadCharacter(std::string_view bytes) const {
   const unsigned char lead = Byte(bytes, 0);
   if (!characters_.utf8) return {characters_.upperHalf[lead - 0x80u], 1};

@@ -14,12 +14,17 @@ namespace pulldown::console {
 
 // The bytes a terminal sends, decoded into the input queue: keys as they are, mouse reports as
 // the mouse's state on the 80 x 25 screen. A sequence cut off at the end of a read is completed
-// by the next one; what is still held back once nothing more came for kEscapeWait (a lone Esc)
-// is delivered as it is. A UTF-8 character cut off waits for the rest of its bytes instead.
+// by the next one; what is still held back once nothing more came for kEscapeWait (a lone Esc,
+// Esc with a character) is delivered as it is. What no key sends (the rest of an answer, a
+// control string) waits kControlStringWait instead, so that a pause of a slow link inside it
+// does not turn its rest into keys. A UTF-8 character cut off waits for the rest of its bytes.
 class DecodedInput {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds kEscapeWait{25};
+  // Longer than a link pauses inside one answer; keys typed in a string that was never ended
+  // (Alt+] then a key within the Esc wait) are lost until it has passed with nothing more.
+  static constexpr std::chrono::milliseconds kControlStringWait{1000};
 
   explicit DecodedInput(std::vector<KeyString> keyStrings, InputCharacterSet characters = {})
       : decoder_(std::move(keyStrings), characters) {}
@@ -61,6 +66,9 @@ class DecodedInput {
 
  private:
   void Deliver();
+  std::chrono::milliseconds ExpiryWait() const {
+    return decoder_.HoldsMoreThanAKey() ? kControlStringWait : kEscapeWait;
+  }
 
   InputDecoder decoder_;
   InputQueue queue_;

@@ -58,6 +58,9 @@ class InputDecoder {
   bool AwaitsExpiry() const {
     return mode_ != Mode::Decoding || (!held_.empty() && !HoldsPartCharacter());
   }
+  // True while what is held back can be no typed key: more than Esc with one character, a
+  // control string's body, an over-long sequence. A slow link may pause inside it.
+  bool HoldsMoreThanAKey() const;
   // The Esc wait (about 25 ms) passed with nothing more: resolve what is held back. A lone Esc
   // becomes the Esc key (once); a cut-off sequence is dropped, none of its bytes become keys.
   // A cut-off UTF-8 character stays held.
