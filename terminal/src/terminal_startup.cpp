@@ -23,9 +23,13 @@ bool BehindGnuScreen() {
 }
 
 namespace {
+bool InsideTmux() {
+  return !Environment("TMUX").empty();
+}
+
 // A multiplexer in between draws for the program, whatever TERM says: tmux 3.3a ignores REP.
 bool RepeatsAsTheEntrySays() {
-  return Environment("TMUX").empty() && !BehindGnuScreen();
+  return !InsideTmux() && !BehindGnuScreen();
 }
 
 // GNU screen erases in the current background only with its bce on (defbce off by default),
@@ -170,9 +174,12 @@ TerminalSequences ReadSequences(const Terminfo& terminfo, MouseReports mouse) {
   // Only the cursor keys' application mode: the keypad's (Esc =, part of most smkx strings)
   // makes its keys send the same Esc O sequences with NumLock on and off in some terminals, so
   // that rxvt's keypad Down is its 2. Without it the keypad sends the main keys' sequences
-  // with NumLock off and digits with it on.
+  // with NumLock off and digits with it on. tmux keeps the outer terminal's keypad in its
+  // application mode whatever the program asks, and hands a numeric pane a line feed for the
+  // keypad's Enter: there the keypad's mode is asked for, and Enter comes as Esc O M.
   std::string keypadOn = terminfo.String("smkx");
-  for (std::size_t at; (at = keypadOn.find("\x1b=")) != std::string::npos;) keypadOn.erase(at, 2);
+  for (std::size_t at; !InsideTmux() && (at = keypadOn.find("\x1b=")) != std::string::npos;)
+    keypadOn.erase(at, 2);
   const std::string lineDrawingSetUp = terminfo.String("enacs");
   std::string clear = terminfo.String("clear");
   if (clear.empty()) clear = "\x1b[H\x1b[2J";

@@ -935,15 +935,30 @@ TEST(TerminalBackendTest, MouseReportsAreAskedForOnlyByAProgramThatPollsTheMouse
 }
 
 // The cursor keys in the mode terminfo's smkx sets, the keypad numeric: in its application mode
-// some terminals send the same sequences for a keypad key whatever NumLock says.
+// some terminals send the same sequences for a keypad key whatever NumLock says. Inside tmux,
+// which hands a numeric pane a line feed for the keypad's Enter, the keypad's mode too, so
+// that its Enter comes as Esc O M.
 TEST(TerminalBackendTest, TheKeypadStaysNumericAndTheCursorKeysAsTerminfoSays) {
-  for (const auto& [term, cursorKeys] :
-       {std::pair{"xterm-256color", true}, std::pair{"rxvt-unicode-256color", false}}) {
-    SCOPED_TRACE(term);
-    Sampler sampler(WithEnvironment("TERM", term));
+  struct Case {
+    const char* name;
+    Environment environment;
+    bool cursorKeys, keypad;
+  };
+  const Case cases[] = {
+      {"xterm", {{"TERM", "xterm-256color"}}, true, false},
+      {"urxvt", {{"TERM", "rxvt-unicode-256color"}}, false, false},
+      {"tmux", {{"TERM", "tmux-256color"}, {"TMUX", "/tmp/t,1,0"}}, true, true},
+      {"GNU screen", {{"TERM", "screen"}, {"STY", "4242.pts-1.host"}}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sampler sampler(WithEnvironment(c.environment));
     ASSERT_TRUE(sampler.ready);
-    EXPECT_EQ(sampler.terminal.Modes().applicationCursorKeys, cursorKeys);
-    EXPECT_FALSE(sampler.terminal.Modes().applicationKeypad);
+    EXPECT_EQ(sampler.terminal.Modes().applicationCursorKeys, c.cursorKeys);
+    EXPECT_EQ(sampler.terminal.Modes().applicationKeypad, c.keypad);
+    if (!c.keypad) continue;
+    sampler.terminal.Write("\x1bOM");
+    EXPECT_TRUE(sampler.Shows("13")) << KeyRow(sampler.terminal);
   }
 }
 
