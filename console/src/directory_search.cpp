@@ -1,14 +1,12 @@
 #include "pulldown/console/directory_search.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string>
 
 #include "console_state.h"
+#include "directory_listing.h"
 
 namespace pulldown::console {
 namespace {
@@ -55,18 +53,47 @@ bool InNameOrder(const Found& a, const Found& b) {
   return a.name < b.name;
 }
 
-bool IsHidden(std::string_view name) {
-  return name.size() > 1 && name[0] == '.' && name != "..";
-}
+// The first `most` names in name order, selected while reading: a max-heap whose top is the
+// last name kept, so the directory's size costs time but no memory, and a large `most` costs
+// no more than the names there are.
+class FirstNames final : public detail::EntrySink {
+ public:
+  FirstNames(std::string_view pattern, std::uint8_t attributes, std::size_t most)
+      : pattern_(pattern), attributes_(attributes), most_(most) {}
 
-// The entry's type as the directory gives it, asking the file system only when it does not
-// say or the entry is a symbolic link.
-bool IsDirectory(const std::string& directory, const dirent& entry) {
-  if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return entry.d_type == DT_DIR;
-  struct stat info {};
-  const std::string path = directory + (directory.back() == '/' ? "" : "/") + entry.d_name;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+  bool Take(const detail::ListedEntry& entry) override {
+    if (most_ == 0) return false;
+    const std::string_view name = entry.Name();
+    if (entry.Hidden() || !MaskMatches(pattern_, name)) return true;
+    if (kept_.size() == most_ && name >= kept_.front().name) return true;  // after the last kept
+    const bool isDirectory = entry.IsDirectory();
+    if (isDirectory && (attributes_ & kDirectoryAttribute) == 0) return true;
+    kept_.push_back({std::string(name), isDirectory ? kDirectoryAttribute : std::uint8_t{0}});
+    std::push_heap(kept_.begin(), kept_.end(), InNameOrder);
+    if (kept_.size() > most_) {
+      std::pop_heap(kept_.begin(), kept_.end(), InNameOrder);
+      kept_.pop_back();
+    }
+    return true;
+  }
+
+  // The names kept, in name order, into state.
+  void Give(SearchState& state) {
+    std::sort_heap(kept_.begin(), kept_.end(), InNameOrder);
+    state.pending.reserve(kept_.size());
+    state.pendingAttributes.reserve(kept_.size());
+    for (auto& [name, attribute] : kept_) {
+      state.pending.push_back(std::move(name));
+      state.pendingAttributes.push_back(attribute);
+    }
+  }
+
+ private:
+  std::string_view pattern_;
+  std::uint8_t attributes_;
+  std::size_t most_;
+  std::vector<Found> kept_;
+};
 
 }  // namespace
 
@@ -83,7 +110,7 @@ bool MaskMatches(std::string_view pattern, std::string_view name) {
 void FirstMatch(std::string_view mask, std::uint8_t attributes, SearchState& state,
                 std::size_t most) {
   state = SearchState{};
-  const std::size_t slash = mask.rfind('/');
+  const std::size_t slash = mask.find_last_of(detail::kPathSeparators);
   std::string directory =
       slash == std::string_view::npos ? "." : std::string(mask.substr(0, slash + 1));
   const std::string_view pattern = slash == std::string_view::npos ? mask : mask.substr(slash + 1);
@@ -91,35 +118,12 @@ void FirstMatch(std::string_view mask, std::uint8_t attributes, SearchState& sta
     LastError() = kInvalidMask;
     return;
   }
-  const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(directory.c_str()), closedir);
-  if (dir == nullptr) {
+  FirstNames names(pattern, attributes, most);
+  if (!detail::ListDirectory(directory, names)) {
     LastError() = kPathNotFound;
     return;
   }
-  // The first `most` names in name order, selected while reading: a max-heap whose top is the
-  // last name kept, so the directory's size costs time but no memory, and a large `most` costs
-  // no more than the names there are.
-  std::vector<Found> kept;
-  for (dirent* entry; most > 0 && (entry = readdir(dir.get())) != nullptr;) {
-    const std::string_view name = entry->d_name;
-    if (IsHidden(name) || !MaskMatches(pattern, name)) continue;
-    if (kept.size() == most && name >= kept.front().name) continue;  // not before the last kept
-    const bool isDirectory = IsDirectory(directory, *entry);
-    if (isDirectory && (attributes & kDirectoryAttribute) == 0) continue;
-    kept.push_back({std::string(name), isDirectory ? kDirectoryAttribute : std::uint8_t{0}});
-    std::push_heap(kept.begin(), kept.end(), InNameOrder);
-    if (kept.size() > most) {
-      std::pop_heap(kept.begin(), kept.end(), InNameOrder);
-      kept.pop_back();
-    }
-  }
-  std::sort_heap(kept.begin(), kept.end(), InNameOrder);
-  state.pending.reserve(kept.size());
-  state.pendingAttributes.reserve(kept.size());
-  for (auto& [name, attribute] : kept) {
-    state.pending.push_back(std::move(name));
-    state.pendingAttributes.push_back(attribute);
-  }
+  names.Give(state);
   NextMatch(state);
 }
 

@@ -8,8 +8,8 @@
 
 #include "pulldown/console/cp437.h"
 #include "pulldown/console/screen.h"
+#include "pulldown/console/size_notice.h"
 #include "pulldown_testing/screen_text.h"
-#include "size_notice.h"
 
 namespace console = pulldown::console;
 

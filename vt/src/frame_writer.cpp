@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pulldown/console/pc_palette.h"
-#include "size_notice.h"
+#include "pulldown/console/size_notice.h"
 
 namespace pulldown::console {
 namespace {

@@ -1,4 +1,4 @@
-#include "size_notice.h"
+#include "pulldown/console/size_notice.h"
 
 #include <initializer_list>
 #include <optional>

@@ -7,6 +7,7 @@
 
 #include "pulldown/console/glyph_encoding.h"
 #include "pulldown/console/screen.h"
+#include "pulldown/console/size_notice.h"
 
 namespace pulldown::console {
 
@@ -61,7 +62,7 @@ class FrameWriter {
   // The bytes to write; empty when the terminal already shows the screen.
   std::string Frame(const Screen& screen);
 
-  bool TooSmall() const { return columns_ < kColumns || rows_ < kRows - 1; }
+  bool TooSmall() const { return !ShowsTheScreen(columns_, rows_); }
   int VisibleRows() const { return rows_ < kRows ? rows_ : kRows; }
 
  private:
