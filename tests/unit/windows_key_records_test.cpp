@@ -77,7 +77,7 @@ const KeyCase kCases[] = {
     {"alt delete", {true, 1, 0x2E, 0x53, 0, kExt | records::kLeftAlt}, Extended(163)},
     {"ctrl enter", {true, 1, 0x0D, 0x1C, u'\n', kCtrl}, Ordinary(10)},
     {"alt enter", {true, 1, 0x0D, 0x1C, u'\r', kAlt}, Extended(28)},
-    {"ctrl backspace", {true, 1, 0x08, 0x0E, 0x7F, kCtrl}, Ordinary(127)},
+    {"ctrl backspace", {true, 1, 0x08, 0x0E, 0x7F, kCtrl}, Ordinary(8)},
     {"alt backspace", {true, 1, 0x08, 0x0E, 0x08, kAlt}, Extended(14)},
     // Ctrl and Alt with characters.
     {"ctrl a", {true, 1, 0x41, 0x1E, 0x01, kCtrl}, Ordinary(1)},
