@@ -1,0 +1,113 @@
+// The page in headless Chromium: each program's screens equal their golden screens as shown,
+// by keyboard and by mouse, and the page says when a program has ended.
+import assert from "node:assert/strict";
+import {after, before, describe, test} from "node:test";
+
+import {LaunchBrowser, OpenProgram} from "./browser.mjs";
+import {AwaitGolden, AwaitScreen, AwaitText, MouseTo, ScreenText, Shown} from "./page_driver.mjs";
+import {ReadGolden} from "./screen.mjs";
+import {Serve} from "./static_server.mjs";
+
+let server, chromium;
+before(async () => {
+  server = await Serve(process.env.PULLDOWN_PAGE);
+  chromium = await LaunchBrowser();
+});
+after(async () => {
+  await chromium?.close();
+  server?.close();
+});
+
+const Open = program => OpenProgram(chromium.browser, server.url, program);
+
+// Whether the page shows menudemo's empty desk below the bar, as at the start.
+function AwaitDesk(page) {
+  const desk = ReadGolden(process.env.PULLDOWN_GOLDENS, "menudemo_start").slice(2);
+  const text = rows => rows.map(row => row.map(cell => cell.glyph).join("")).join("\n");
+  return AwaitScreen(page, shown => text(shown.rows.slice(2)) === text(desk));
+}
+
+describe("each program's start screen", () => {
+  for (const program of ["menudemo", "menudemo2", "menuskel"]) {
+    test(`${program} shows its golden, and its rows are text in the page`, async () => {
+      const page = await Open(program);
+      assert.equal(await AwaitGolden(page, `${program}_start`), "");
+      // The DOM renderer's rows, as a screen reader and a search read them.
+      const rows = await page.$$eval(".xterm-rows > div", divs => divs.map(d => d.textContent));
+      const golden = ReadGolden(process.env.PULLDOWN_GOLDENS, `${program}_start`);
+      assert.deepEqual(rows.map(row => row.replace(/\u00a0/g, " ").padEnd(80)),
+                       golden.map(row => row.map(cell => cell.glyph).join("")));
+      assert.ok(await page.$eval(".xterm-accessibility", e => e !== null), "screen-reader mode");
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+});
+
+test("a keyboard walk through menudemo ends with Quit and the page's ended message", async () => {
+  const page = await Open("menudemo");
+  const steps = [
+    {keys: ["d"], golden: "menudemo_disk_open"},
+    {keys: ["Escape"], closed: true},
+    {keys: ["e", "1"], golden: "menudemo_popup_edit_1"},
+    {keys: ["1"], golden: "menudemo_result_edit_1"},
+    {keys: ["Enter"], golden: "menudemo_after_edit_1"},
+    {keys: ["d", "d"], text: "Enter Mask  {Default = *.*}"},
+    {keys: ["Enter"], golden: "menudemo_directory"},
+    {keys: ["Enter"], closed: true},
+  ];
+  for (const step of steps) {
+    for (const key of step.keys) await page.keyboard.press(key);
+    if (step.golden) assert.equal(await AwaitGolden(page, step.golden), "", step.golden);
+    if (step.text) assert.ok(await AwaitText(page, step.text), step.text);
+    if (step.closed) assert.ok(await AwaitDesk(page), "back on the bar");
+  }
+  await page.keyboard.type("dq");
+  await page.waitForFunction(() => window.pulldown.ended !== null, {timeout: 5000});
+  assert.equal(await page.evaluate(() => window.pulldown.ended), 0);
+  assert.match(await page.$eval("#status", e => e.textContent), /^menudemo has ended\./);
+  await page.click("#status button");
+  assert.equal(await AwaitGolden(page, "menudemo_start"), "", "started again");
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test("the mouse: a drag along the bar and down a box, a click on a pop-up entry", async () => {
+  const page = await Open("menudemo");
+  assert.equal(await AwaitGolden(page, "menudemo_start"), "");
+  await MouseTo(page, 10, 2);
+  await page.mouse.down();
+  assert.ok(await AwaitText(page, "1 Item 1"), "Edit's box opens on the press");
+  for (const column of [20, 30, 43]) await MouseTo(page, column, 2);
+  assert.ok(await AwaitText(page, "Graph multiple files"), "the drag along the bar reaches Graph");
+  await MouseTo(page, 43, 3);
+  await MouseTo(page, 43, 4);
+  await page.mouse.up();
+  assert.ok(await AwaitText(page, "5 Menu Item 5"), "the release in the box shows the pop-up");
+  await MouseTo(page, 40, 14);
+  await page.mouse.down();
+  await page.mouse.up();
+  assert.ok(await AwaitText(page, "You then selected PopUp Menu Entry Number 3"));
+  const shown = ScreenText(await Shown(page)).split("\n");
+  assert.equal(shown[9].slice(18, 46), "You selected Pulldown Menu 3");
+  await page.close();
+});
+
+test("the wheel moves in a box as the arrow keys do", async () => {
+  const page = await Open("menudemo");
+  await page.keyboard.press("d");
+  assert.equal(await AwaitGolden(page, "menudemo_disk_open"), "");
+  await page.evaluate(() => window.pulldown.term.focus());
+  const before = await Shown(page);
+  await MouseTo(page, 26, 6);
+  await page.mouse.wheel({deltaY: 100});  // a notch: more than a cell's height
+  assert.ok(await AwaitScreen(page, shown => shown.cursor.y !== before.cursor.y), "the wheel moved");
+  const wheeled = await Shown(page);
+  await page.keyboard.press("ArrowUp");
+  assert.equal(await AwaitGolden(page, "menudemo_disk_open"), "", "Up undoes it");
+  await page.keyboard.press("ArrowDown");
+  assert.ok(await AwaitScreen(page, shown => ScreenText(shown) === ScreenText(wheeled) &&
+                                              shown.cursor.y === wheeled.cursor.y),
+            "Down shows what the wheel did");
+  await page.close();
+});
