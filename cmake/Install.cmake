@@ -39,22 +39,6 @@ set(PULLDOWN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Pulldown)
 # PulldownConfig.cmake finds it by that name, pulldown-console.pc requires it privately (the
 # libraries are static, so a program links with `pkg-config --static --libs`).
 
-# A generic name like libconsole.a would clash in a shared prefix.
-set_target_properties(console PROPERTIES OUTPUT_NAME pulldown_console EXPORT_NAME console)
-set_target_properties(pulldown_testing PROPERTIES EXPORT_NAME testing)
-
-foreach(target ${pulldown_installed_targets})
-  # The headers need C++20; a consumer gets it with the target.
-  target_compile_features(${target} PUBLIC cxx_std_20)
-endforeach()
-foreach(edition full standard basic)
-  set_target_properties(pulldown_${edition} PROPERTIES EXPORT_NAME ${edition})
-  # A program that links two editions gets a clear configure error instead of a silent mix.
-  set_property(TARGET pulldown_${edition} PROPERTY INTERFACE_PULLDOWN_EDITION ${edition})
-  set_property(TARGET pulldown_${edition} APPEND PROPERTY COMPATIBLE_INTERFACE_STRING
-                                                          PULLDOWN_EDITION)
-endforeach()
-
 install(TARGETS ${pulldown_installed_targets} EXPORT PulldownTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
