@@ -51,4 +51,25 @@ inline void BuildPopup5() {
   FillMenuItems(NewPopupList(5), 5, 'A');
 }
 
+// The builder of list 1 to 5 (list 2 with its usual third entry).
+inline void BuildPopup(int list) {
+  switch (list) {
+    case 1:
+      BuildPopup1();
+      break;
+    case 2:
+      BuildPopup2();
+      break;
+    case 3:
+      BuildPopup3();
+      break;
+    case 4:
+      BuildPopup4();
+      break;
+    case 5:
+      BuildPopup5();
+      break;
+  }
+}
+
 }  // namespace demos

@@ -36,5 +36,14 @@ inline void ShowResult(pulldown::Integer WinFore, pulldown::Integer WinBack,
   if (MousePresent()) ShowMouse();
 }
 
+// The colours of a result window, as ShowResult takes them.
+struct ResultColours {
+  pulldown::Integer winFore, winBack, frameFore, titleFore;
+};
+
+inline void ShowResult(const ResultColours& c) {
+  ShowResult(c.winFore, c.winBack, c.frameFore, c.titleFore);
+}
+
 }  // namespace demos
 #endif

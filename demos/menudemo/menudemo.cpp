@@ -5,32 +5,19 @@
 
 #include "common/menu_setup.h"
 #include "common/popup_lists.h"
+#include "common/program_run.h"
 #include "common/result_window.h"
 #include "pulldown/console/colours.h"
-#include "pulldown/console/console.h"
 #include "pulldown/operations.h"
-#include "pulldown/program_loop.h"
 
 namespace menudemo {
 namespace {
 
 using namespace pulldown;
 using namespace pulldown::console::colours;
-using demos::BuildPopup1;
-using demos::BuildPopup2;
-using demos::BuildPopup3;
-using demos::BuildPopup4;
-using demos::BuildPopup5;
-using demos::FillSubMenu;
-using demos::ShowResult;
-using demos::StoreTitles;
+using namespace demos;
 
 Boolean ReturnChosen;
-
-// The usual pop-up: entries at column 33 from row 12, 13 wide, 5 shown.
-void ShowPopup(int list, Integer ItemFore, Integer BoxBack, Integer FrameFore) {
-  PopupMenu(33, 12, 13, 5, ItemFore, BoxBack, FrameFore, PopupLists[list]);
-}
 
 // Entries 1 and 2 report the choice and bring the pop-up back; entry 3 returns to the menu.
 void RepeatingPopup() {
@@ -44,99 +31,38 @@ void RepeatingPopup() {
   } while (!ReturnChosen);
 }
 
-// What the entries of each title do.
-void ActOnEdit() {
-  switch (SubChoice) {
-    case 1:
-      BuildPopup1();
-      ShowPopup(1, kBlack, kRed, kBlack);
-      ShowResult(kBlack, kGreen, kWhite, kWhite);
-      Release(PopupLists[1]);
-      break;
-    case 2:
-      RepeatingPopup();
-      break;
-    case 3:
-      BuildPopup3();
-      ShowPopup(3, kWhite, kMagenta, kBlack);
-      ShowResult(kWhite, kCyan, kBlack, kYellow);
-      Release(PopupLists[3]);
-      break;
-  }
-}
+// The entries that show a pop-up list (at column 33 from row 12, 13 wide, 5 shown) and then
+// the result: the list, its colours and the result window's.
+struct PopupChoice {
+  int title, entry, list;
+  Integer itemFore, boxBack, frameFore;
+  ResultColours result;
+};
+constexpr PopupChoice kPopupChoices[] = {
+    {1, 1, 1, kBlack, kRed, kBlack, {kBlack, kGreen, kWhite, kWhite}},
+    {1, 3, 3, kWhite, kMagenta, kBlack, {kWhite, kCyan, kBlack, kYellow}},
+    {2, 2, 5, kBlack, kGreen, kWhite, {kWhite, kCyan, kBlack, kYellow}},
+    {3, 1, 1, kWhite, kMagenta, kBlack, {kWhite, kRed, kBlack, kWhite}},
+    {3, 2, 1, kWhite, kRed, kYellow, {kBlack, kGreen, kWhite, kWhite}},
+    {3, 3, 3, kBlack, kMagenta, kBlack, {kBlack, kCyan, kWhite, kWhite}},
+    {4, 1, 4, kWhite, kGreen, kBlack, {kBlue, kLightGrey, kBlue, kYellow}},
+    {4, 2, 5, kBlue, kLightGrey, kBlue, {kWhite, kRed, kBlack, kWhite}},
+};
 
-void ActOnDisk() {
-  switch (SubChoice) {
-    case 1:
-      ShowDirectory();
-      break;
-    case 2:
-      BuildPopup5();
-      ShowPopup(5, kBlack, kGreen, kWhite);
-      ShowResult(kWhite, kCyan, kBlack, kYellow);
-      Release(PopupLists[5]);
-      break;
-    case 3:
-      QuitRequested = true;
-      if (MousePresent()) HideMouse();
-      break;
-  }
-}
-
-void ActOnGraph() {
-  switch (SubChoice) {
-    case 1:
-      BuildPopup1();
-      ShowPopup(1, kWhite, kMagenta, kBlack);
-      ShowResult(kWhite, kRed, kBlack, kWhite);
-      Release(PopupLists[1]);
-      break;
-    case 2:
-      BuildPopup1();
-      ShowPopup(1, kWhite, kRed, kYellow);
-      ShowResult(kBlack, kGreen, kWhite, kWhite);
-      Release(PopupLists[1]);
-      break;
-    case 3:
-      BuildPopup3();
-      ShowPopup(3, kBlack, kMagenta, kBlack);
-      ShowResult(kBlack, kCyan, kWhite, kWhite);
-      Release(PopupLists[3]);
-      break;
-  }
-}
-
-void ActOnPortfolio() {
-  switch (SubChoice) {
-    case 1:
-      BuildPopup4();
-      ShowPopup(4, kWhite, kGreen, kBlack);
-      ShowResult(kBlue, kLightGrey, kBlue, kYellow);
-      Release(PopupLists[4]);
-      break;
-    case 2:
-      BuildPopup5();
-      ShowPopup(5, kBlue, kLightGrey, kBlue);
-      ShowResult(kWhite, kRed, kBlack, kWhite);
-      Release(PopupLists[5]);
-      break;
-  }
-}
-
+// What each entry does.
 void ActOnChoice() {
-  switch (CurMenu) {
-    case 1:
-      ActOnEdit();
-      break;
-    case 2:
-      ActOnDisk();
-      break;
-    case 3:
-      ActOnGraph();
-      break;
-    case 4:
-      ActOnPortfolio();
-      break;
+  if (const PopupChoice* choice = ChosenRow(kPopupChoices)) {
+    BuildPopup(choice->list);
+    PopupMenu(33, 12, 13, 5, choice->itemFore, choice->boxBack, choice->frameFore,
+              PopupLists[choice->list]);
+    ShowResult(choice->result);
+    Release(PopupLists[choice->list]);
+  } else if (Chosen(1, 2)) {
+    RepeatingPopup();
+  } else if (Chosen(2, 1)) {
+    ShowDirectory();
+  } else if (Chosen(2, 3)) {
+    Quit();
   }
 }
 
@@ -169,27 +95,12 @@ void SetupSubMenus() {
 }
 
 int Run() {
-  CursorOff();
-  SetupMenus();
-  SetupSubMenus();
-  DrawMenuBar();
-  MouseInit();
-
-  do {
-    HandleMenuInput();
-    if (SelectionMade) {
-      PulldownOpen = false;
-      SelectionMade = false;
-      console::SetForeground(kLightGrey);
-      console::SetBackground(kBlack);
-      ActOnChoice();
-    }
-    SelectionMade = false;
-  } while (!QuitRequested);
-
-  CursorOn();
-  console::ClearWindow();
-  return 0;
+  return RunMenus(
+      [] {
+        SetupMenus();
+        SetupSubMenus();
+      },
+      ActOnChoice);
 }
 
 }  // namespace menudemo

@@ -5,25 +5,17 @@
 
 #include "common/menu_setup.h"
 #include "common/popup_lists.h"
+#include "common/program_run.h"
 #include "common/result_window.h"
 #include "pulldown/console/colours.h"
-#include "pulldown/console/console.h"
 #include "pulldown/operations.h"
-#include "pulldown/program_loop.h"
 
 namespace menudemo2 {
 namespace {
 
 using namespace pulldown;
 using namespace pulldown::console::colours;
-using demos::BuildPopup1;
-using demos::BuildPopup2;
-using demos::BuildPopup3;
-using demos::BuildPopup4;
-using demos::BuildPopup5;
-using demos::FillSubMenu;
-using demos::ShowResult;
-using demos::StoreTitles;
+using namespace demos;
 
 Boolean ReturnChosen;
 
@@ -46,11 +38,6 @@ void SetupSubMenus() {
   FillSubMenu(4, 16, {{'E', "dit Portfolio"}, {'P', "ortfolio Report"}});
 }
 
-// The usual pop-up: entries at column 33 from row 12, 13 wide, 5 shown.
-void ShowPopup(int list) {
-  PopupMenu(33, 12, 13, 5, PopupLists[list]);
-}
-
 // Entries 1 and 2 report the choice and bring the pop-up back; entry 3 returns to the menu.
 void RepeatingPopup() {
   ReturnChosen = false;
@@ -63,129 +50,43 @@ void RepeatingPopup() {
   } while (!ReturnChosen);
 }
 
-// What the entries of each title do.
-void ActOnEdit() {
-  switch (SubChoice) {
-    case 1:
-      BuildPopup1();
-      ShowPopup(1);
-      ShowResult(kBlack, kGreen, kWhite, kWhite);
-      Release(PopupLists[1]);
-      break;
-    case 2:
-      RepeatingPopup();
-      break;
-    case 3:
-      BuildPopup3();
-      ShowPopup(3);
-      ShowResult(kBlack, kRed, kWhite, kWhite);
-      Release(PopupLists[3]);
-      break;
-  }
-}
+// The entries that show a pop-up list (at column 33 from row 12, 13 wide, 5 shown, in the
+// menu's colours) and then the result: the list and the result window's colours.
+struct PopupChoice {
+  int title, entry, list;
+  ResultColours result;
+};
+constexpr PopupChoice kPopupChoices[] = {
+    {1, 1, 1, {kBlack, kGreen, kWhite, kWhite}}, {1, 3, 3, {kBlack, kRed, kWhite, kWhite}},
+    {2, 1, 4, {kBlack, kGreen, kWhite, kWhite}}, {2, 2, 5, {kBlack, kCyan, kWhite, kWhite}},
+    {3, 1, 1, {kWhite, kRed, kBlack, kWhite}},   {3, 2, 1, {kBlue, kLightGrey, kRed, kRed}},
+    {3, 3, 3, {kBlack, kGreen, kWhite, kBlack}}, {4, 1, 4, {kWhite, kCyan, kBlue, kBlack}},
+    {4, 2, 5, {kRed, kLightGrey, kBlue, kBlue}},
+};
 
-void ActOnDisk() {
-  switch (SubChoice) {
-    case 1:
-      BuildPopup4();
-      ShowPopup(4);
-      ShowResult(kBlack, kGreen, kWhite, kWhite);
-      Release(PopupLists[4]);
-      break;
-    case 2:
-      BuildPopup5();
-      ShowPopup(5);
-      ShowResult(kBlack, kCyan, kWhite, kWhite);
-      Release(PopupLists[5]);
-      break;
-    case 3:
-      QuitRequested = true;
-      if (MousePresent()) HideMouse();
-      break;
-  }
-}
-
-void ActOnGraph() {
-  switch (SubChoice) {
-    case 1:
-      BuildPopup1();
-      ShowPopup(1);
-      ShowResult(kWhite, kRed, kBlack, kWhite);
-      Release(PopupLists[1]);
-      break;
-    case 2:
-      BuildPopup1();
-      ShowPopup(1);
-      ShowResult(kBlue, kLightGrey, kRed, kRed);
-      Release(PopupLists[1]);
-      break;
-    case 3:
-      BuildPopup3();
-      ShowPopup(3);
-      ShowResult(kBlack, kGreen, kWhite, kBlack);
-      Release(PopupLists[3]);
-      break;
-  }
-}
-
-void ActOnPortfolio() {
-  switch (SubChoice) {
-    case 1:
-      BuildPopup4();
-      ShowPopup(4);
-      ShowResult(kWhite, kCyan, kBlue, kBlack);
-      Release(PopupLists[4]);
-      break;
-    case 2:
-      BuildPopup5();
-      ShowPopup(5);
-      ShowResult(kRed, kLightGrey, kBlue, kBlue);
-      Release(PopupLists[5]);
-      break;
-  }
-}
-
+// What each entry does.
 void ActOnChoice() {
-  switch (CurMenu) {
-    case 1:
-      ActOnEdit();
-      break;
-    case 2:
-      ActOnDisk();
-      break;
-    case 3:
-      ActOnGraph();
-      break;
-    case 4:
-      ActOnPortfolio();
-      break;
+  if (const PopupChoice* choice = ChosenRow(kPopupChoices)) {
+    BuildPopup(choice->list);
+    PopupMenu(33, 12, 13, 5, PopupLists[choice->list]);
+    ShowResult(choice->result);
+    Release(PopupLists[choice->list]);
+  } else if (Chosen(1, 2)) {
+    RepeatingPopup();
+  } else if (Chosen(2, 3)) {
+    Quit();
   }
+}
+
+void Setup() {
+  SetupMenus();
+  SetupSubMenus();
 }
 
 }  // namespace
 
 int Run() {
-  CursorOff();
-  SetupMenus();
-  SetupSubMenus();
-  DrawMenuBar();
-  MouseInit();
-
-  do {
-    HandleMenuInput();
-    if (SelectionMade) {
-      PulldownOpen = false;
-      SelectionMade = false;
-      console::SetForeground(kLightGrey);
-      console::SetBackground(kBlack);
-      ActOnChoice();
-    }
-    SelectionMade = false;
-  } while (!QuitRequested);
-
-  CursorOn();
-  console::ClearWindow();
-  return 0;
+  return RunMenus(Setup, ActOnChoice);
 }
 
 }  // namespace menudemo2

@@ -5,6 +5,7 @@
 
 #include "common/menu_setup.h"
 #include "common/popup_lists.h"
+#include "common/program_run.h"
 #include "pulldown/console/colours.h"
 #include "pulldown/console/console.h"
 #include "pulldown/operations.h"
@@ -15,11 +16,7 @@ namespace {
 
 using namespace pulldown;
 using namespace pulldown::console::colours;
-using demos::BuildPopup1;
-using demos::BuildPopup4;
-using demos::BuildPopup5;
-using demos::FillSubMenu;
-using demos::StoreTitles;
+using namespace demos;
 
 constexpr const char* kCaseStatement =
     "With this information and a CASE statement you can now run your application.";
@@ -123,7 +120,7 @@ void SaveAndRestoreDemonstration() {
 void RepeatingPopup() {
   ReturnChosen = false;
   do {
-    demos::BuildPopup2(" Return to Pulldown Menu");
+    BuildPopup2(" Return to Pulldown Menu");
     PopupMenu(33, 12, 25, 3, PopupLists[2]);
     if (PopChoice == 3) ReturnChosen = true;
     if (!ReturnChosen) {
@@ -141,100 +138,46 @@ void RepeatingPopup() {
   } while (!ReturnChosen);
 }
 
-// What the entries of each title do.
-void ActOnEdit() {
-  switch (SubChoice) {
-    case 1:
-      SaveAndRestoreDemonstration();
-      break;
-    case 2:
-      RepeatingPopup();
-      break;
-    case 3:
-      LayoutA();
-      break;
-  }
+// A pop-up list, then the choice on the screen.
+void ListThenLayoutB(int list) {
+  BuildPopup(list);
+  ShowPopup(list);
+  LayoutB();
+  Release(PopupLists[list]);
 }
 
-void ActOnDisk() {
-  switch (SubChoice) {
-    case 1:
-      BuildPopup4();
-      ShowPopup(4);
-      LayoutB();
-      Release(PopupLists[4]);
-      break;
-    case 2:
-      BuildPopup5();
-      ShowPopup(5);
-      LayoutB();
-      Release(PopupLists[5]);
-      break;
-    case 3:
-      QuitRequested = true;
-      break;
-  }
-}
-
-void ActOnGraph() {
-  switch (SubChoice) {
-    case 1:
-    case 2:
-    case 3:
-      LayoutA();
-      break;
-  }
-}
-
-void ActOnPortfolio() {
-  switch (SubChoice) {
-    case 1:
-    case 2:
-      LayoutA();
-      break;
-  }
-}
+// What each entry does.
+struct Choice {
+  int title, entry;
+  void (*act)();
+};
+constexpr Choice kChoices[] = {
+    {1, 1, SaveAndRestoreDemonstration},
+    {1, 2, RepeatingPopup},
+    {1, 3, LayoutA},
+    {2, 1, [] { ListThenLayoutB(4); }},
+    {2, 2, [] { ListThenLayoutB(5); }},
+    {2, 3, Quit},
+    {3, 1, LayoutA},
+    {3, 2, LayoutA},
+    {3, 3, LayoutA},
+    {4, 1, LayoutA},
+    {4, 2, LayoutA},
+};
 
 void ActOnChoice() {
-  switch (CurMenu) {
-    case 1:
-      ActOnEdit();
-      break;
-    case 2:
-      ActOnDisk();
-      break;
-    case 3:
-      ActOnGraph();
-      break;
-    case 4:
-      ActOnPortfolio();
-      break;
-  }
+  if (const Choice* choice = ChosenRow(kChoices)) choice->act();
+}
+
+void Setup() {
+  SetupMenus();
+  SetupSubMenus();
 }
 
 }  // namespace
 
 int Run() {
-  CursorOff();
-  SetupMenus();
-  SetupSubMenus();
-  DrawMenuBar();
-
-  do {
-    HandleMenuInput();
-    if (SelectionMade) {
-      PulldownOpen = false;
-      SelectionMade = false;
-      console::SetForeground(kLightGrey);
-      console::SetBackground(kBlack);
-      ActOnChoice();
-      SelectionMade = false;
-    }
-  } while (!QuitRequested);
-
-  CursorOn();
-  console::ClearWindow();
-  return 0;
+  return RunMenus(Setup, ActOnChoice);
 }
 
 }  // namespace menuskel
