@@ -25,6 +25,7 @@
 #include "pulldown/console/screen.h"
 #include "pulldown_harness/terminal_modes.h"
 #include "pulldown_testing/screen_text.h"
+#include "terminfo_entry.h"
 
 extern char** environ;
 
@@ -219,6 +220,10 @@ std::ostream& operator<<(std::ostream& out, const CursorState& cursor) {
 }
 
 PtyTerminal::PtyTerminal(const std::string& program, TerminalOptions options) {
+  for (const auto& [name, value] : options.environment) {
+    const std::string missing = name == "TERM" && value ? MissingTerminfoEntry(*value) : "";
+    if (!missing.empty()) throw std::runtime_error(missing);
+  }
   struct winsize size {};
   size.ws_col = static_cast<unsigned short>(options.columns);
   size.ws_row = static_cast<unsigned short>(options.rows);

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, EveryGoldenOnATerminalType,
                            return name;
                          });
 
-// The synchronized-update strings come from the entry: kitty's (in ncurses-term) has them,
+// The synchronized-update strings come from the entry: kitty's (in kitty-terminfo) has them,
 // xterm's none.
 TEST(MenudemoInATerminal, TheFirstFrameGoesInsideTheEntrysSyncStrings) {
   const struct {

@@ -95,7 +95,9 @@ enum class MouseButton { Left = 0, Middle = 1, Right = 2 };
 class PtyTerminal {
  public:
   // Starts the program (a path) at once. Throws std::runtime_error when the pseudo-terminal
-  // cannot be made; a program that cannot be executed ends with status 127.
+  // cannot be made, or when TERM names a description of an optional package that is not
+  // installed (the message names the package); a program that cannot be executed ends with
+  // status 127.
   explicit PtyTerminal(const std::string& program, TerminalOptions options = {});
   ~PtyTerminal();
   PtyTerminal(const PtyTerminal&) = delete;
