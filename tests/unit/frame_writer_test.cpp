@@ -45,6 +45,17 @@ std::string WithoutCsi(const std::string& bytes) {
   return rest;
 }
 
+// The final bytes of the CSI sequences, in order.
+std::string CsiFinals(const std::string& bytes) {
+  std::string finals;
+  for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+    if (bytes[i] != '\x1b' || bytes[i + 1] != '[') continue;
+    for (i += 2; i < bytes.size() && !(bytes[i] >= 0x40 && bytes[i] <= 0x7E);) ++i;
+    if (i < bytes.size()) finals += bytes[i];
+  }
+  return finals;
+}
+
 // A writer that has painted the blank screen once, so later frames carry only changes.
 struct Painted {
   explicit Painted(TerminalProfile profile = {}) : writer(std::move(profile)) {
@@ -450,20 +461,47 @@ TEST(FrameWriterTest, A24RowTerminalShowsRowsOneTo24) {
   EXPECT_EQ(writer.Frame(screen), "\x1b[24;10HX\x1b[H");
 }
 
+// The notice is drawn by the writer's erase rule: where erasing leaves the terminal's own
+// background (no bce, in colour), every cell of the window is written in the notice's colours.
 TEST(FrameWriterTest, ASmallerTerminalShowsANoticeUntilResized) {
-  Screen screen = HiddenCursorScreen();
-  Put(screen, 1, 1, 'X');
-  FrameWriter writer({}, 60, 20);
-  const std::string notice = writer.Frame(screen);
-  EXPECT_NE(notice.find("\x1b[2J"), std::string::npos);
-  for (const std::string& line : console::SizeNotice(60, 20))
-    EXPECT_NE(notice.find(line), std::string::npos) << line;
-  EXPECT_EQ(notice.find('X'), std::string::npos);
-  EXPECT_EQ(writer.Frame(screen), "");
-  writer.Resize(100, 30);
-  const std::string repaint = writer.Frame(screen);
-  EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos);
-  EXPECT_NE(repaint.find('X'), std::string::npos);
+  struct Case {
+    const char* name;
+    bool backgroundColourErase;
+    TerminalProfile::Colours colours;
+    bool erased;
+  };
+  const Case cases[] = {
+      {"bce", true, TerminalProfile::Colours::Sixteen, true},
+      {"no bce", false, TerminalProfile::Colours::Sixteen, false},
+      {"no bce, no colours", false, TerminalProfile::Colours::None, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalProfile profile;
+    profile.backgroundColourErase = c.backgroundColourErase;
+    profile.colours = c.colours;
+    profile.bottomRightSafe = false;
+    profile.autoWrapOff = "\x1b[?7l";
+    profile.autoWrapOn = "\x1b[?7h";
+    Screen screen = HiddenCursorScreen();
+    Put(screen, 1, 1, 'X');
+    FrameWriter writer(profile, 60, 20);
+    const std::string notice = writer.Frame(screen);
+    EXPECT_EQ(notice.find("\x1b[2J") != std::string::npos, c.erased);
+    // Every cell once, the bottom-right one too, all in the notice's one pen.
+    if (!c.erased) {
+      EXPECT_EQ(WithoutCsi(notice).size(), 60u * 20u);
+    }
+    EXPECT_EQ(CsiFinals(notice).find('m'), CsiFinals(notice).rfind('m')) << "one pen";
+    for (const std::string& line : console::SizeNotice(60, 20))
+      EXPECT_NE(notice.find(line), std::string::npos) << line;
+    EXPECT_EQ(notice.find('X'), std::string::npos);
+    EXPECT_EQ(writer.Frame(screen), "");
+    writer.Resize(100, 30);
+    const std::string repaint = writer.Frame(screen);
+    EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos);
+    EXPECT_NE(repaint.find('X'), std::string::npos);
+  }
 }
 
 struct ResumeCase {

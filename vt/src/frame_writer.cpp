@@ -409,15 +409,26 @@ int FrameWriter::WriteRun(std::string& out, const Screen& screen, int column, in
 void FrameWriter::Notice(std::string& out) {
   shown_.pen.reset();
   SetPen(out, PenFor(0x07));
-  out += "\x1b[H\x1b[2J";
+  // Where erasing leaves the terminal's own background, every cell is written instead.
+  const bool erase = Erasable(*shown_.pen);
+  out += erase ? "\x1b[H\x1b[2J" : "\x1b[H";
   shown_.cursorColumn = shown_.cursorRow = 1;
   const std::vector<std::string> lines = SizeNotice(columns_, rows_);
   const int first = (rows_ - static_cast<int>(lines.size())) / 2 + 1;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    MoveTo(out, (columns_ - static_cast<int>(line.size())) / 2 + 1, first + static_cast<int>(i));
-    out += line;
-    shown_.cursorColumn += static_cast<int>(line.size());
+  for (int row = 1; row <= rows_; ++row) {
+    const auto line = static_cast<std::size_t>(row - first);
+    std::string text = line < lines.size() ? lines[line] : std::string();
+    int column = (columns_ - static_cast<int>(text.size())) / 2 + 1;
+    if (!erase) {
+      text.insert(0, static_cast<std::size_t>(column - 1), ' ');
+      text.resize(static_cast<std::size_t>(columns_ - 1), ' ');
+      column = 1;
+    }
+    if (text.empty()) continue;
+    MoveTo(out, column, row);
+    out += text;
+    shown_.cursorColumn += static_cast<int>(text.size());
+    if (!erase && Writable(columns_, row)) PutCell(out, columns_, row, ' ', 0x07);
   }
   if (shown_.cursorVisible != false) out += profile_.hideCursor;
   shown_.cursorVisible = false;
