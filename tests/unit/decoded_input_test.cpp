@@ -139,16 +139,18 @@ TEST(DecodedInput, KeyboardFlagsAndTheCursorCountOnlyBeforeTheDeviceAttributesAn
   struct Case {
     const char* answers;
     bool keyboardFlags, deviceAttributes;
-    int cursorColumn = 0;
+    int cursorRow = 0, cursorColumn = 0;
   };
   const Case cases[] = {
       {"\x1b[?0u\x1b[?62;22c", true, true},
       {"\x1b[?1;2c", false, true},
       {"\x1b[?1;2c\x1b[?0u", false, true},
       {"", false, false},
-      {"\x1b[?1;4R\x1b[?0u\x1b[?62;22c", true, true, 4},
-      {"\x1b[?1;2R", false, false, 2},
+      {"\x1b[?1;4R\x1b[?0u\x1b[?62;22c", true, true, 1, 4},
+      {"\x1b[?1;2R", false, false, 1, 2},
       {"\x1b[?1;2c\x1b[?1;4R", false, true},
+      {"\x1b[2;4R\x1b[?0u\x1b[?62;22c", true, true, 2, 4},  // the plain form, as foot answers
+      {"\x1b[?1;2c\x1b[2;4R", false, true},
   };
   for (const Case& c : cases) {
     DecodedInput input({});
@@ -156,7 +158,7 @@ TEST(DecodedInput, KeyboardFlagsAndTheCursorCountOnlyBeforeTheDeviceAttributesAn
     EXPECT_EQ(input.Answers().keyboardFlags, c.keyboardFlags) << c.answers;
     EXPECT_EQ(input.Answers().deviceAttributes, c.deviceAttributes) << c.answers;
     EXPECT_EQ(input.Answers().cursorColumn, c.cursorColumn) << c.answers;
-    EXPECT_EQ(input.Answers().cursorRow, c.cursorColumn == 0 ? 0 : 1) << c.answers;
+    EXPECT_EQ(input.Answers().cursorRow, c.cursorRow) << c.answers;
     EXPECT_TRUE(input.Queue().Empty()) << c.answers;
   }
 }

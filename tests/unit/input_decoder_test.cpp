@@ -196,7 +196,6 @@ std::vector<Case> KeyCases() {
       {"\x1b[201~", {}},
       {"\x1b[25~", {}},
       {"\x1b[>0;95;0c", {}},
-      {"\x1b[12;40R", {}},
       {"\x1b[I", {}},
       {"\x1b[O", {}},
       {"\x1b[E", {}},
@@ -311,6 +310,12 @@ std::vector<Case> KeyCases() {
       {"\x1b[?1;2$y", {}},
       // The cursor's place in the DEC form, with xterm's page or without; no key sends it.
       {"\x1b[?1;4R", {console::QueryReply{console::QueryReply::Kind::CursorPosition, 1, 4}}},
+      // In the plain form only below the first row: there it is Alt+Shift+F3.
+      {"\x1b[12;40R", {console::QueryReply{console::QueryReply::Kind::CursorPosition, 12, 40}}},
+      {"\x1b[2;4R", {console::QueryReply{console::QueryReply::Kind::CursorPosition, 2, 4}}},
+      {"\x1b[1;4R", {Extended(106)}},
+      {"\x1b[2;4;1R", {}},
+      {"\x1b[2R", {Extended(86)}},  // older xterm's Shift+F3
       {"\x1b[?25;80;1R", {console::QueryReply{console::QueryReply::Kind::CursorPosition, 25, 80}}},
       {"\x1b[?1R", {}},
       {"\x1b[?1;4;1;1R", {}},

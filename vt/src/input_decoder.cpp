@@ -110,9 +110,21 @@ std::optional<QueryReply> CursorReply(std::string_view numbers) {
   return QueryReply{QueryReply::Kind::CursorPosition, values[0], values[1]};
 }
 
-// CSI ? flags u, CSI ? attributes c and CSI ? row ; column R, as the terminal answers the
-// backend's queries.
+// The cursor's place as CSI row ; column R below the first row: Shift+F3 and its kin are
+// CSI 1 ; modifiers R, and no key sends a larger first number.
+std::optional<QueryReply> PlainCursorReply(std::string_view parameters) {
+  if (std::count(parameters.begin(), parameters.end(), ';') != 1) return std::nullopt;
+  for (const char c : parameters)
+    if ((c < '0' || c > '9') && c != ';') return std::nullopt;
+  const auto reply = CursorReply(parameters);
+  if (!reply || reply->row < 2) return std::nullopt;
+  return reply;
+}
+
+// CSI ? flags u, CSI ? attributes c and the cursor's place, CSI ? row ; column R or CSI row ;
+// column R below the first row, as the terminal answers the backend's queries.
 std::optional<QueryReply> Reply(std::string_view parameters, char final) {
+  if (final == 'R' && !parameters.starts_with('?')) return PlainCursorReply(parameters);
   if (!parameters.starts_with('?') || (final != 'u' && final != 'c' && final != 'R'))
     return std::nullopt;
   for (const char c : parameters.substr(1))

@@ -13,8 +13,9 @@
 namespace pulldown::console {
 
 // A terminal's answer to a query: the keyboard protocol's flags (to CSI ? u), its device
-// attributes (to CSI c) or the cursor's place in the DEC form (to CSI ? 6 n, with its row and
-// column).
+// attributes (to CSI c) or the cursor's place, with its row and column: in the DEC form (to
+// CSI ? 6 n), or in the plain one (to CSI 6 n) where its row is not the first, which no key
+// sends.
 struct QueryReply {
   enum class Kind { KeyboardFlags, DeviceAttributes, CursorPosition } kind = Kind::DeviceAttributes;
   int row = 0, column = 0;
