@@ -550,6 +550,10 @@ CursorState PtyTerminal::Cursor() const {
   return {position.col + 1, position.row + 1, Modes().cursorVisible};
 }
 
+std::pair<int, int> PtyTerminal::EmulatedSize() const {
+  return {emulator_->Columns(), emulator_->Rows()};
+}
+
 TerminalModes PtyTerminal::Modes() const {
   return ScanModes(output_);
 }

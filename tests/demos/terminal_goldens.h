@@ -2,6 +2,9 @@
 
 // Golden screens for the programs run in a pseudo-terminal.
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,11 +30,31 @@ inline std::string AwaitScreen(e2e::PtyTerminal& terminal, const std::string& ex
   return difference();
 }
 
+// With PULLDOWN_RECORD_OUTPUT naming a folder, a golden screen the terminal showed is kept there
+// with everything the program wrote to show it, for reading back through another terminal
+// (web/tests/xterm_goldens.mjs): a line of the terminal's columns, rows and cursor (column, row,
+// visible), then the bytes.
+inline void RecordOutput(const e2e::PtyTerminal& terminal, const std::string& name) {
+  const char* folder = std::getenv("PULLDOWN_RECORD_OUTPUT");
+  if (folder == nullptr || *folder == '\0') return;
+  static int count = 0;
+  std::ofstream file(std::string(folder) + "/" + name + "-" + std::to_string(getpid()) + "-" +
+                         std::to_string(++count) + ".out",
+                     std::ios::binary);
+  const auto [columns, rows] = terminal.EmulatedSize();
+  const e2e::CursorState cursor = terminal.Cursor();
+  file << columns << ' ' << rows << ' ' << cursor.column << ' ' << cursor.row << ' '
+       << (cursor.visible ? 1 : 0) << '\n'
+       << terminal.Output();
+}
+
 // Waits until the terminal shows the golden screen; the difference when it never does.
 inline std::string AwaitGolden(e2e::PtyTerminal& terminal, const std::string& name) {
   const std::string expected = ReadGolden(name);
   if (expected.empty()) return "no golden screen " + name;
-  return AwaitScreen(terminal, expected);
+  std::string difference = AwaitScreen(terminal, expected);
+  if (difference.empty()) RecordOutput(terminal, name);
+  return difference;
 }
 
 // Input meant to change nothing has been read once a key sent after it has acted, input being

@@ -64,11 +64,18 @@ function Send(bytes) {
 term.onData(text => Send(encoder.encode(text)));
 term.onBinary(text => Send(Uint8Array.from(text, c => c.charCodeAt(0))));
 
-const page = window.pulldown = {program, term, firstFrameMs: null, ended: null};
+// What the tests and the figures read: the program's exit code once it has ended, and when
+// (performance.now) the first frame was drawn, the last key event came and the last frame was
+// written and taken in by the terminal.
+const page = window.pulldown = {program, term, firstFrameMs: null, ended: null, keyEventMs: null,
+                                lastWriteMs: null, lastParsedMs: null};
+document.addEventListener("keydown", event => { page.keyEventMs = event.timeStamp; }, true);
 
 const terminal = {
   write(bytes) {
+    page.lastWriteMs = performance.now();
     term.write(bytes, () => {
+      page.lastParsedMs = performance.now();
       if (page.firstFrameMs === null) {
         requestAnimationFrame(() => { page.firstFrameMs = performance.now(); });
       }

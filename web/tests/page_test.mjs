@@ -5,7 +5,7 @@ import {after, before, describe, test} from "node:test";
 
 import {LaunchBrowser, OpenProgram} from "./browser.mjs";
 import {AwaitGolden, AwaitScreen, AwaitText, MouseTo, ScreenText, Shown} from "./page_driver.mjs";
-import {ReadGolden} from "./screen.mjs";
+import {kPcPalette, ReadGolden} from "./screen.mjs";
 import {Serve} from "./static_server.mjs";
 
 let server, chromium;
@@ -32,6 +32,10 @@ describe("each program's start screen", () => {
     test(`${program} shows its golden, and its rows are text in the page`, async () => {
       const page = await Open(program);
       assert.equal(await AwaitGolden(page, `${program}_start`), "");
+      // Drawn in the PC's own colours, exactly.
+      const colours = (await Shown(page)).rows.flat().flatMap(cell => [cell.fg, cell.bg]);
+      const foreign = colours.filter(c => c !== null && !("rgb" in c && kPcPalette.includes(c.rgb)));
+      assert.deepEqual(foreign, []);
       // The DOM renderer's rows, as a screen reader and a search read them.
       const rows = await page.$$eval(".xterm-rows > div", divs => divs.map(d => d.textContent));
       const golden = ReadGolden(process.env.PULLDOWN_GOLDENS, `${program}_start`);

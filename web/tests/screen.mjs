@@ -1,5 +1,7 @@
 // Golden screens (tests/golden/*.screen) and xterm.js's screen, compared cell for cell as the
-// terminal shows them: the glyph and both colours, and for a blank only its background.
+// terminal shows them: the glyph and both colours, and for a blank only its background. The
+// colours are read as the end-to-end tests read libvterm's: one of the terminal's 16 by its
+// index, any other the nearest PC colour; bold brightens a dark text colour.
 import {readFileSync} from "node:fs";
 import {join} from "node:path";
 
@@ -42,6 +44,7 @@ export function ReadCells(term) {
         fg: colour(cell.isFgRGB(), cell.isFgPalette(), cell.isFgDefault(), cell.getFgColor()),
         bg: colour(cell.isBgRGB(), cell.isBgPalette(), cell.isBgDefault(), cell.getBgColor()),
         inverse: cell.isInverse() !== 0,
+        bold: cell.isBold() !== 0,
         blink: cell.isBlink() !== 0,
       });
     }
@@ -50,18 +53,44 @@ export function ReadCells(term) {
   return {rows, cursor: {x: buffer.cursorX, y: buffer.cursorY}};
 }
 
-// A PC colour number from what xterm.js holds: the PC palette's RGB, or a 16-colour index.
-function PcColour(colour, fallback) {
-  if (colour === null) return fallback;
-  if ("index" in colour) return colour.index < 16 ? colour.index : -1;
-  return kPcPalette.indexOf(colour.rgb);
+// The terminal's 16 colours in ANSI order (black, red, green, yellow ...) as PC colours.
+const kAnsiToPc = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15];
+
+// xterm's colours 16 to 255: a 6 x 6 x 6 cube, then 24 greys.
+function Xterm256Rgb(index) {
+  if (index >= 232) {
+    const grey = 8 + 10 * (index - 232);
+    return (grey << 16) | (grey << 8) | grey;
+  }
+  const level = n => (n === 0 ? 0 : 55 + 40 * n);
+  const i = index - 16;
+  return (level(Math.floor(i / 36)) << 16) | (level(Math.floor(i / 6) % 6) << 8) | level(i % 6);
 }
 
-function Attribute(cell) {
-  let fg = PcColour(cell.fg, 7), bg = PcColour(cell.bg, 0);
+function NearestPc(rgb) {
+  const parts = value => [(value >> 16) & 255, (value >> 8) & 255, value & 255];
+  const [r, g, b] = parts(rgb);
+  let best = 0, bestDistance = Infinity;
+  kPcPalette.forEach((entry, pc) => {
+    const [er, eg, eb] = parts(entry);
+    const distance = (er - r) ** 2 + (eg - g) ** 2 + (eb - b) ** 2;
+    if (distance < bestDistance) [best, bestDistance] = [pc, distance];
+  });
+  return best;
+}
+
+function PcColour(colour, fallback) {
+  if (colour === null) return fallback;
+  if ("index" in colour) return colour.index < 16 ? kAnsiToPc[colour.index]
+                                                  : NearestPc(Xterm256Rgb(colour.index));
+  return NearestPc(colour.rgb);
+}
+
+export function Attribute(cell) {
+  let fg = PcColour(cell.fg, 7), bg = PcColour(cell.bg, 0) & 7;
+  if (cell.bold && fg < 8) fg += 8;
   if (cell.inverse) [fg, bg] = [bg, fg];
-  if (fg < 0 || bg < 0) return -1;
-  return (cell.blink ? 0x80 : 0) | (bg << 4) | fg;
+  return (cell.blink ? 0x80 : 0) | ((bg & 7) << 4) | (fg & 15);
 }
 
 const Hex = value => value < 0 ? "??" : value.toString(16).toUpperCase().padStart(2, "0");

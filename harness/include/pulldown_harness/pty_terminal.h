@@ -167,6 +167,8 @@ class PtyTerminal {
   int BackgroundIndex(int column, int row) const;
   CursorState Cursor() const;
   TerminalModes Modes() const;
+  // The emulator's columns and rows (a huge terminal is emulated at a smaller size).
+  std::pair<int, int> EmulatedSize() const;
 
   // Everything the program wrote, and what it wrote since the last input.
   const std::string& Output() const { return output_; }
