@@ -101,18 +101,37 @@ const terminal = {
   },
   ended(code) {
     page.ended = code;
-    const status = document.getElementById("status");
-    status.textContent = `${program} has ended` + (code === 0 ? "." : ` (exit code ${code}).`);
-    const again = document.createElement("button");
-    again.textContent = "Start again";
-    again.addEventListener("click", Start);
-    status.append(again);
+    Say(`${program} has ended` + (code === 0 ? "." : ` (exit code ${code}${lastError}).`));
   },
 };
+
+// Says what happened below the terminal, and offers to start the program again.
+function Say(text) {
+  const status = document.getElementById("status");
+  status.textContent = text;
+  const again = document.createElement("button");
+  again.textContent = "Start again";
+  again.addEventListener("click", Start);
+  status.append(again);
+}
+
+function Failed(what) {
+  if (page.ended !== null) return;
+  page.ended = -1;
+  Say(page.firstFrameMs === null && location.protocol === "file:"
+          ? `${program} cannot start from a file: serve this folder over HTTP ` +
+                "(python3 -m http.server in it, say)."
+          : `${program} stopped: ${what}.`);
+}
+
+// The program's last line on standard error, shown when it ends with a failure.
+let lastError = "";
 
 function Start() {
   document.getElementById("status").textContent = "";
   input = [];
+  wakeUp = null;
+  lastError = "";
   page.ended = null;
   term.reset();
   term.focus();
@@ -120,9 +139,12 @@ function Start() {
     terminal,
     arguments: [],
     print: text => console.log(text),
-    printErr: text => console.error(text),
-    onAbort: () => terminal.ended(134),
-  });
+    printErr: text => {
+      console.error(text);
+      lastError = `: ${text}`;
+    },
+    onAbort: Failed,
+  }).catch(Failed);
 }
 
 document.querySelectorAll("nav a").forEach(link => {
