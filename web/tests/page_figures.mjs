@@ -74,7 +74,9 @@ async function EscLatency(page) {
     await page.keyboard.press("d");
     if (await AwaitGolden(page, "menudemo_disk_open") !== "") throw new Error("no Disk box");
     await Sleep(50);
-    await page.evaluate(() => { window.pulldown.lastWriteMs = window.pulldown.lastParsedMs = null; });
+    await page.evaluate(() => {
+      window.pulldown.lastWriteMs = window.pulldown.lastParsedMs = null;
+    });
     await page.keyboard.press("Escape");
     await page.waitForFunction(() => window.pulldown.lastParsedMs !== null);
     const times = await page.evaluate(

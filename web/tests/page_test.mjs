@@ -34,7 +34,8 @@ describe("each program's start screen", () => {
       assert.equal(await AwaitGolden(page, `${program}_start`), "");
       // Drawn in the PC's own colours, exactly.
       const colours = (await Shown(page)).rows.flat().flatMap(cell => [cell.fg, cell.bg]);
-      const foreign = colours.filter(c => c !== null && !("rgb" in c && kPcPalette.includes(c.rgb)));
+      const pc = colour => colour === null || ("rgb" in colour && kPcPalette.includes(colour.rgb));
+      const foreign = colours.filter(colour => !pc(colour));
       assert.deepEqual(foreign, []);
       // The DOM renderer's rows, as a screen reader and a search read them.
       const rows = await page.$$eval(".xterm-rows > div", divs => divs.map(d => d.textContent));
@@ -105,7 +106,8 @@ test("the wheel moves in a box as the arrow keys do", async () => {
   const before = await Shown(page);
   await MouseTo(page, 26, 6);
   await page.mouse.wheel({deltaY: 100});  // a notch: more than a cell's height
-  assert.ok(await AwaitScreen(page, shown => shown.cursor.y !== before.cursor.y), "the wheel moved");
+  const moved = shown => shown.cursor.y !== before.cursor.y;
+  assert.ok(await AwaitScreen(page, moved), "the wheel moved");
   const wheeled = await Shown(page);
   await page.keyboard.press("ArrowUp");
   assert.equal(await AwaitGolden(page, "menudemo_disk_open"), "", "Up undoes it");

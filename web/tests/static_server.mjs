@@ -13,7 +13,8 @@ export async function Serve(root) {
     if (path.endsWith("/")) path += "index.html";
     try {
       const body = await readFile(join(root, path));
-      response.writeHead(200, {"Content-Type": kTypes[extname(path)] ?? "application/octet-stream"});
+      const type = kTypes[extname(path)] ?? "application/octet-stream";
+      response.writeHead(200, {"Content-Type": type});
       response.end(body);
     } catch {
       response.writeHead(404);

@@ -34,9 +34,11 @@ async function ReadBack(header, bytes) {
   return shown;
 }
 
+const kSkip = existsSync(kProgramsTest ?? "") ? false
+                                              : `no ${kProgramsTest} (build the test preset)`;
+
 test("every golden screen of the programs' end-to-end tests shows the same on xterm.js",
-     {skip: existsSync(kProgramsTest ?? "") ? false : `no ${kProgramsTest} (build the test preset)`},
-     async () => {
+     {skip: kSkip}, async () => {
   const folder = Record();
   try {
     const recordings = readdirSync(folder).sort();
