@@ -37,6 +37,11 @@ using pulldown::e2e::TerminalModes;
 using pulldown::e2e::TerminalOptions;
 using Clock = std::chrono::steady_clock;
 
+// How long the driver waits for what a program does on its own (a stop taking effect, an end
+// on a signal, reading what is written): long enough for a sanitizer build on a machine busy
+// with a parallel build, so that what it reports is the program's. The slowest end is printed.
+constexpr Milliseconds kPatience{10000};
+
 // A file whose name, printed raw, would retitle the terminal window.
 constexpr std::string_view kTitleMarker = "\x1b]2;PWNED";
 
@@ -48,7 +53,7 @@ struct Settings {
 };
 
 struct Findings {
-  long bytes = 0, pieces = 0, runs = 0, resizes = 0, stops = 0, continues = 0;
+  long bytes = 0, pieces = 0, runs = 0, resizes = 0, stops = 0, unseenStops = 0, continues = 0;
   // How each run ended: one of the three.
   long quits = 0, endedBySignal = 0, otherEnds = 0;
   long endingSignals = 0, unreadEndings = 0;
@@ -146,7 +151,7 @@ class Stress {
                                     : 0);
         ++findings_.pieces;
         findings_.bytes += static_cast<long>(piece.size());
-        if (!terminal.TryWrite(piece, Milliseconds(10000)) && terminal.Running()) {
+        if (!terminal.TryWrite(piece, kPatience) && terminal.Running()) {
           findings_.Fault("stopped taking input", "after " + Hex(lastInput));
           break;
         }
@@ -154,7 +159,7 @@ class Stress {
       }
     }
     if (!sent && terminal.Running()) sent = End(terminal);
-    const ExitStatus status = terminal.WaitForExit(Milliseconds(10000));
+    const ExitStatus status = terminal.WaitForExit(kPatience);
     Judge(terminal, status, sent, lastInput);
   }
 
@@ -169,11 +174,16 @@ class Stress {
     terminal.ResizePseudoTerminal(columns, rows);
   }
 
+  // The program is continued whatever happened: a stop not seen within the wait (a loaded
+  // machine can hold it back) is dropped by the SIGCONT, so that nothing later is judged on a
+  // program the driver left stopped. A shell changes the line settings only of a stopped job.
   void StopAndContinue(PtyTerminal& terminal) {
     ++findings_.stops;
     terminal.Signal(SIGSTOP);
-    if (!terminal.WaitUntilStopped(Milliseconds(5000))) return;
-    terminal.SetLineSettings(terminal.InitialLineSettings());
+    if (terminal.WaitUntilStopped(kPatience))
+      terminal.SetLineSettings(terminal.InitialLineSettings());
+    else
+      ++findings_.unseenStops;
     terminal.Signal(SIGCONT);
   }
 
@@ -189,7 +199,7 @@ class Stress {
     }
     const auto start = Clock::now();
     terminal.Signal(sig);
-    const auto status = terminal.WaitForExitUnread(Milliseconds(unread ? 1000 : 5000));
+    const auto status = terminal.WaitForExitUnread(kPatience);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (!status) {
       findings_.Fault("did not end on an ending signal",
@@ -282,8 +292,10 @@ int main(int argc, char** argv) {
       "  %ld ending signals sent (%ld to a terminal not reading; slowest end %.0f ms)\n",
       findings.runs, findings.quits, findings.endedBySignal, findings.otherEnds,
       findings.endingSignals, findings.unreadEndings, findings.slowestEndMs);
-  std::printf("  %ld resizes, %ld SIGSTOP/SIGCONT with cooked modes between, %ld lone SIGCONT\n",
-              findings.resizes, findings.stops, findings.continues);
+  std::printf(
+      "  %ld resizes, %ld SIGSTOP/SIGCONT with cooked modes between (%ld stops not seen "
+      "in time, continued all the same), %ld lone SIGCONT\n",
+      findings.resizes, findings.stops, findings.unseenStops, findings.continues);
   long total = 0;
   for (const auto& [kind, count] : findings.faults) total += count;
   if (total == 0) {
