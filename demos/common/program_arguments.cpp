@@ -71,7 +71,7 @@ std::optional<int> AnswerArguments(int argc, char** argv, const ProgramAbout& ab
   } else if (argc == 2 && argument == "--version") {
     answer = std::string(about.name) + " (Pulldown) " + std::string(Version()) + "\n";
   } else {
-    std::fprintf(stderr, "%.*s: %s \"%s\"; it takes --help or --version, or nothing\n",
+    std::fprintf(stderr, "%.*s: %s \"%s\" (only --help or --version)\n",
                  static_cast<int>(about.name.size()), about.name.data(),
                  argc == 2 ? "unknown argument" : "too many arguments, from", argv[1]);
     return 2;

@@ -7,7 +7,7 @@ namespace menudemo {
 const demos::ProgramAbout& About() {
   static const demos::ProgramAbout kAbout = {
       "menudemo",
-      "the full edition of the Pulldown menus, shown on a small demonstration",
+      "the full edition of the Pulldown menus in a small demonstration",
       "menudemo draws an 80 x 25 screen of 16 colours at the terminal's top-left: a banner line "
       "above a menu bar of four titles, pull-down boxes with shadows, modal pop-up lists in "
       "their own colours, and framed windows that report each choice and give back the screen "

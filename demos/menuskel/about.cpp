@@ -7,7 +7,7 @@ namespace menuskel {
 const demos::ProgramAbout& About() {
   static const demos::ProgramAbout kAbout = {
       "menuskel",
-      "the basic edition of the Pulldown menus, the skeleton of an application",
+      "the basic edition of the Pulldown menus: an application's skeleton",
       "menuskel draws an 80 x 25 screen at the terminal's top-left in the basic edition's "
       "built-in colours: a framed menu bar of four titles, pull-down boxes and modal pop-up "
       "lists, and plain screens that tell which entry was chosen, where an application would "

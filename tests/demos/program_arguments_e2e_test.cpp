@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,18 @@ struct Program {
 const Program kPrograms[] = {
     {"menudemo", MENUDEMO_PATH}, {"menudemo2", MENUDEMO2_PATH}, {"menuskel", MENUSKEL_PATH}};
 
+// The columns of the output's widest line, a UTF-8 character a column.
+std::size_t WidestLine(const std::string& output) {
+  std::size_t widest = 0, columns = 0;
+  for (const char c : output) {
+    if (c == '\n' || c == '\r')
+      columns = 0;
+    else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+      widest = std::max(widest, ++columns);
+  }
+  return widest;
+}
+
 std::string WithName(std::string text, const std::string& name) {
   const std::string placeholder = "PROGRAM";
   for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder))
@@ -79,6 +92,7 @@ TEST_P(ProgramArguments, AreAnsweredOrRefusedBeforeTheTerminalIsTouched) {
       EXPECT_NE(terminal.Output().find(WithName(text, program.name)), std::string::npos)
           << text << " in " << terminal.Output();
     EXPECT_EQ(terminal.Output().find('\x1b'), std::string::npos);
+    EXPECT_LE(WidestLine(terminal.Output()), 80u) << "an 80-column terminal wraps it";
     EXPECT_TRUE(e2e::SameLineSettings(terminal.LineSettings(), terminal.InitialLineSettings()));
 
     const std::string standardOutput = RunWithStandardError(program, c, "2>/dev/null");
