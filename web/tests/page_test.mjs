@@ -49,6 +49,35 @@ describe("each program's start screen", () => {
   }
 });
 
+// From a fresh start, the keys and the golden screen each leads to ("\r": Enter), as on every
+// terminal type the end-to-end tests run.
+const kGoldenWalks = [
+  ["menudemo", [["d", "menudemo_disk_open"]]],
+  ["menudemo", [["e1", "menudemo_popup_edit_1"], ["1", "menudemo_result_edit_1"],
+                ["\r", "menudemo_after_edit_1"]]],
+  ["menudemo", [["e2", "menudemo_popup_edit_2"]]],
+  ["menudemo", [["dd", {text: "Enter Mask  {Default = *.*}"}], ["\r", "menudemo_directory"]]],
+  ["menudemo2", [["d", "menudemo2_disk_open"]]],
+  ["menudemo2", [["da", "menudemo2_popup_disk_1"], ["3", "menudemo2_result_disk_1"],
+                 ["\r", "menudemo2_after_disk_1"]]],
+  ["menuskel", [["d", "menuskel_disk_open"]]],
+  ["menuskel", [["e2", "menuskel_popup_edit_2"]]],
+  ["menuskel", [["e12", "menuskel_first_screen"], ["\r", "menuskel_second_screen"],
+                ["\r", "menuskel_first_screen"], ["\r", "menuskel_start"]]],
+];
+
+test("every golden screen the programs show equals the page's screen", async () => {
+  for (const [program, steps] of kGoldenWalks) {
+    const page = await Open(program);
+    for (const [keys, shows] of steps) {
+      for (const key of keys) await page.keyboard.press(key === "\r" ? "Enter" : key);
+      if (typeof shows === "string") assert.equal(await AwaitGolden(page, shows), "", shows);
+      else assert.ok(await AwaitText(page, shows.text), shows.text);
+    }
+    await page.close();
+  }
+});
+
 test("a keyboard walk through menudemo ends with Quit and the page's ended message", async () => {
   const page = await Open("menudemo");
   const steps = [
