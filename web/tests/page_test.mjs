@@ -81,9 +81,10 @@ test("every golden screen the programs show equals the page's screen", async () 
 test("a keyboard walk through menudemo ends with Quit and the page's ended message", async () => {
   const page = await Open("menudemo");
   const steps = [
-    {keys: ["d"], golden: "menudemo_disk_open"},
+    // The cursor on the focus (1-based), as on a terminal: for a screen reader or a magnifier.
+    {keys: ["d"], golden: "menudemo_disk_open", cursor: [25, 4]},
     {keys: ["Escape"], closed: true},
-    {keys: ["e", "1"], golden: "menudemo_popup_edit_1"},
+    {keys: ["e", "1"], golden: "menudemo_popup_edit_1", cursor: [33, 12]},
     {keys: ["1"], golden: "menudemo_result_edit_1"},
     {keys: ["Enter"], golden: "menudemo_after_edit_1"},
     {keys: ["d", "d"], text: "Enter Mask  {Default = *.*}"},
@@ -95,6 +96,10 @@ test("a keyboard walk through menudemo ends with Quit and the page's ended messa
     if (step.golden) assert.equal(await AwaitGolden(page, step.golden), "", step.golden);
     if (step.text) assert.ok(await AwaitText(page, step.text), step.text);
     if (step.closed) assert.ok(await AwaitDesk(page), "back on the bar");
+    if (step.cursor) {
+      const {x, y} = (await Shown(page)).cursor;
+      assert.deepEqual([x + 1, y + 1], step.cursor, `the cursor on ${step.golden}`);
+    }
   }
   await page.keyboard.type("dq");
   await page.waitForFunction(() => window.pulldown.ended !== null, {timeout: 5000});
