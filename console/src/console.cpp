@@ -39,6 +39,24 @@ void DetachBackend(Backend& backend) {
   if (State().backend == &backend) State().backend = nullptr;
 }
 
+int RunWithBackend(Backend& backend, const std::function<void()>& giveBack,
+                   const std::function<int()>& body) {
+  UseBackend(backend);
+  const auto end = [&] {
+    giveBack();
+    DetachBackend(backend);
+  };
+  int exitCode = 0;
+  try {
+    exitCode = body();
+  } catch (...) {
+    end();
+    throw;
+  }
+  end();
+  return exitCode;
+}
+
 Backend& CurrentBackend() {
   return Attached();
 }

@@ -20,21 +20,6 @@ void ReadPopupKey(Character key) {
   }
 }
 
-// Keys, and the mouse where the edition has one, until an entry is chosen.
-void WaitForChoice() {
-  if constexpr (kHasMouse) {
-    while (!PopupDone) {
-      if (console::KeyWaiting()) {
-        ReadPopupKey(console::ReadKeyCode());
-      } else if (MousePresent()) {
-        PollPopupMouse();
-      }
-    }
-  } else {
-    while (!PopupDone) ReadPopupKey(console::ReadKeyCode());
-  }
-}
-
 }  // namespace
 
 namespace detail {
@@ -77,7 +62,17 @@ void RunPopup(Integer X, Integer Y, Integer Width, Integer Count, Integer ItemFo
   PopupRow = Y;
   PopupTop = static_cast<Integer>(Y - 1);
   ShowPointer();
-  WaitForChoice();
+  if constexpr (kHasMouse) {
+    while (!PopupDone) {
+      if (console::KeyWaiting()) {
+        ReadPopupKey(console::ReadKeyCode());
+      } else if (MousePresent()) {
+        PollPopupMouse();
+      }
+    }
+  } else {
+    while (!PopupDone) ReadPopupKey(console::ReadKeyCode());
+  }
   PopChoice = PopupSelected;
   PopupDone = false;
   ThePopup.List = nullptr;  // the program may release the list as soon as the pop-up returns

@@ -112,8 +112,7 @@ bool TerminalBackend::ReadCapabilities(std::string& error) {
   const auto [columns, rows] = TerminalSize();
   TerminalProfile profile = ReadProfile(*terminfo_, textMode_, utf8);
   // No repeat until the terminal has shown it does it.
-  if (profile.repeat) repeatProbe_ = repeat_probe::Query(profile, columns);
-  probeColumns_ = columns;
+  if (profile.repeat) repeatProbe_ = repeat_probe::Query(profile);
   profile.repeat = false;
   writer_.emplace(std::move(profile), columns, rows);
   input_.emplace(ReadKeyStrings(*terminfo_), LocaleCharacterSet());
@@ -167,12 +166,10 @@ void TerminalBackend::AskTerminal() {
 void TerminalBackend::TakeUpAnswers() {
   if (!asked_) return;
   TakeUpKeyboardProtocol();
-  if (repeating_ || repeatProbe_.empty()) return;
-  using repeat_probe::Answer;
-  const Answer answer = repeat_probe::Repeated(input_->Answers(), probeColumns_);
-  if (answer == Answer::NoRepeat) return;
-  repeating_ = true;
-  writer_->SetRepeat(true, answer == Answer::RepeatsWrappingOneEarly);
+  if (!repeating_ && !repeatProbe_.empty() && repeat_probe::Repeated(input_->Answers())) {
+    repeating_ = true;
+    writer_->SetRepeat(true);
+  }
 }
 
 void TerminalBackend::TakeUpKeyboardProtocol() {
@@ -404,21 +401,8 @@ int RunOnTerminal(const std::function<int()>& body) {
     std::fprintf(stderr, "%s: %s\n", ProgramName(), error.c_str());
     return 1;
   }
-  UseBackend(backend);
-  const auto giveBack = [&] {
-    backend.Stop();
-    DetachBackend(backend);
-  };
-  int exitCode = 0;
-  try {
-    exitCode = body();
-  } catch (...) {
-    // Before the exception goes on: where nothing catches it, nothing unwinds to here.
-    giveBack();
-    throw;
-  }
-  giveBack();
-  return exitCode;
+  return RunWithBackend(
+      backend, [&] { backend.Stop(); }, body);
 }
 
 }  // namespace pulldown::console

@@ -72,7 +72,9 @@ TEST_F(DirectorySearchTest, TheDirectoryAttributeAddsSubdirectoriesAndDotEntries
 }
 
 TEST_F(DirectorySearchTest, APathBeforeTheNameIsSearchedThere) {
+#ifndef _WIN32
   EXPECT_EQ(Search(In("sub/*.*"), 0), std::vector<std::string>{});  // names are case-sensitive
+#endif
   EXPECT_EQ(Search(In("Sub/*.*"), 0), std::vector<std::string>{"inner.txt"});
   const fs::path previous = fs::current_path();
   fs::current_path(root);
@@ -98,7 +100,9 @@ TEST_F(DirectorySearchTest, OnlyTheFirstNamesInNameOrderAreKeptWhateverTheDirect
   std::shuffle(files.begin(), files.end(), std::mt19937(7));
   const fs::path many = root / "many";
   fs::create_directories(many / "f1005");
-  fs::create_directory_symlink(many / "f1005", many / "f1003");
+  std::error_code noLinks;
+  fs::create_directory_symlink(many / "f1005", many / "f1003", noLinks);
+  if (noLinks) fs::create_directory(many / "f1003");  // a system that makes no links (wine)
   for (const std::string& name : files) {
     if (name != "f1005" && name != "f1003") std::ofstream(many / name) << "x";
   }

@@ -48,6 +48,10 @@ class DirectoryViewerTest : public DeskTest {
     fs::remove_all(root_);
   }
 
+  // A name in UTF-8, as the directory search gives names on every system.
+  static void MakeUtf8File(const std::string& name) {
+    std::ofstream(fs::path(std::u8string(name.begin(), name.end()))) << "x";
+  }
   static void MakeFile(const fs::path& path) { std::ofstream(path) << "x"; }
   // Files n001.txt, n002.txt ... in the given directory.
   static void MakeNumbered(int count, const fs::path& directory = ".") {
@@ -327,6 +331,9 @@ TEST_F(DirectoryViewerTest, LongNamesAreCutInsideTheirSlot) {
 }
 
 TEST_F(DirectoryViewerTest, ControlCharactersInANameAreShownAsGlyphs) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows' file names hold no control characters";
+#endif
   fs::create_directory("ctl");
   MakeFile("ctl/x\x1b[31my\nz.txt");
   MakeFile("ctl/y.txt");
@@ -337,8 +344,13 @@ TEST_F(DirectoryViewerTest, ControlCharactersInANameAreShownAsGlyphs) {
 }
 
 TEST_F(DirectoryViewerTest, Utf8NamesShowTheirCodePage437Glyphs) {
-  MakeFile("caf\xC3\xA9 \xCE\xA3 \xD0\x96 \xFF.txt");  // é Σ Ж and a byte that is not UTF-8
-  MakeFile("\xF0\x9F\x98\x80.txt");                    // an emoji
+#ifdef _WIN32
+  MakeUtf8File(
+      "caf\xC3\xA9 \xCE\xA3 \xD0\x96 \xC4\x85.txt");  // é Σ Ж and ą, which code page 437 lacks
+#else
+  MakeUtf8File("caf\xC3\xA9 \xCE\xA3 \xD0\x96 \xFF.txt");  // é Σ Ж and a byte that is not UTF-8
+#endif
+  MakeUtf8File("\xF0\x9F\x98\x80.txt");  // an emoji
   EXPECT_FALSE(Run("*.txt"));
   EXPECT_EQ(Page(), (std::vector<std::string>{"caf\x82 \xE4 ? ?.txt", "?.txt"}));
   // A mask typed with a code page 437 letter finds the name the file system spells in UTF-8.

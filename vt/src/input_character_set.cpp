@@ -6,7 +6,9 @@
 
 namespace pulldown::console {
 
-#ifndef __STDC_ISO_10646__
+// Windows' wide characters are UTF-16, whose single units are the code points of every character
+// a single-byte set has.
+#if !defined(__STDC_ISO_10646__) && !defined(_WIN32)
 #error "the C library's wide characters must be Unicode code points"
 #endif
 

@@ -12,8 +12,7 @@ TerminalProfile Profile() {
   profile.eraseBelow = "\x1b[J";
   profile.eraseCharacters = true;
   profile.repeat = true;
-  profile.repeatWrapsOneEarly = true;  // not asked of xterm.js: a repeat stops short as before
-  profile.lineFeedDown = true;         // xterm.js converts no line feed into a new line
+  profile.lineFeedDown = true;  // xterm.js converts no line feed into a new line
   profile.underlineCursor = "\x1b[3 q";
   return profile;
 }

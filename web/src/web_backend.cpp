@@ -33,9 +33,7 @@ bool WebBackend::ReadAvailable() {
 
 void WebBackend::Flush() {
   if (presented_ == nullptr) return;
-  std::string bytes = std::move(modes_);
-  modes_.clear();
-  bytes += writer_.Frame(*presented_);
+  std::string bytes = writer_.Frame(*presented_);
   if (bellPending_) {
     bytes += '\a';
     bellPending_ = false;
@@ -82,7 +80,7 @@ MouseState WebBackend::PollMouse() {
   if (!mouseOn_) {
     mouseOn_ = true;
     input_.SetMouseReporting(true);
-    modes_ += browser_capabilities::kMouseOn;
+    browser_terminal::Write(browser_capabilities::kMouseOn);
   }
   const Clock::time_point start = Clock::now();
   if (input_.Queue().Empty() && !ReadAvailable()) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <string>
 #include <string_view>
 
 #include "browser_idle.h"
@@ -43,7 +42,6 @@ class WebBackend final : public Backend {
   const Screen* presented_ = nullptr;
   bool bellPending_ = false;
   bool mouseOn_ = false;
-  std::string modes_;  // modes to set, written with the next frame, so every write is a frame
   BrowserIdle idle_;
 };
 

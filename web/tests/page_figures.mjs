@@ -110,7 +110,4 @@ try {
   await chromium.close();
   server.close();
 }
-// The closing line in bench/run's form; the status stays 0: figures on a loaded machine are no
-// failure of the page.
-console.log(`\n${missed.length} target${missed.length === 1 ? "" : "s"} missed` +
-            (missed.length ? `: ${missed.join("; ")}` : ""));
+console.log(missed.length === 0 ? "targets: all met" : `targets missed: ${missed.join(", ")}`);

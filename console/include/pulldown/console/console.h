@@ -7,6 +7,7 @@
 // a mouse poll) and at the program's end.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,11 @@ void UseBackend(Backend& backend);
 // DetachBackend: forgets the backend if it is the one attached (another one stays). Console
 // calls that need a backend then stop the program with "console: no backend attached".
 void DetachBackend(Backend& backend);
+// RunWithBackend: runs a program's body with the backend attached, then calls giveBack and
+// detaches it, whichever way the body ends (before an exception goes on: where nothing catches
+// it, nothing unwinds to here). Returns the body's exit code.
+int RunWithBackend(Backend& backend, const std::function<void()>& giveBack,
+                   const std::function<int()>& body);
 // CurrentBackend: the attached backend; stops the program as above when there is none.
 Backend& CurrentBackend();
 // TheScreen: the screen in memory, for tests and the library's direct output.
