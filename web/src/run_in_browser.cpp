@@ -19,10 +19,8 @@ constexpr const char* kStartDirectory = "/pc";
 int RunOnTerminal(const std::function<int()>& body) {
   chdir(kStartDirectory);
   WebBackend backend;
-  UseBackend(backend);
-  const int exitCode = body();
-  backend.Stop();
-  DetachBackend(backend);
+  const int exitCode = RunWithBackend(
+      backend, [&] { backend.Stop(); }, body);
   browser_terminal::Ended(exitCode);
   return exitCode;
 }
