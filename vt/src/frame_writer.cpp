@@ -460,11 +460,20 @@ std::string FrameWriter::Frame(const Screen& screen) {
   if (shown_.painted && place == shown_.place &&
       std::memcmp(shown_.screen.data(), screen.Cells(), shown_.screen.size()) == 0)
     return out;
+  // Only the rows that differ from the last frame's are looked at cell by cell: the last frame
+  // left every other row as the terminal should show it.
+  std::array<bool, kRows> changedRows{};
+  for (int row = 1; row <= kRows; ++row) {
+    const int offset = Screen::Offset(1, row);
+    changedRows[static_cast<std::size_t>(row - 1)] =
+        std::memcmp(shown_.screen.data() + offset, screen.Cells() + offset, kColumns * 2) != 0;
+  }
   std::memcpy(shown_.screen.data(), screen.Cells(), shown_.screen.size());
   shown_.place = place;
   const bool repaint = !shown_.painted;
   if (repaint) Repaint(out, screen);
   for (int row = 1; row <= VisibleRows(); ++row) {
+    if (!repaint && !changedRows[static_cast<std::size_t>(row - 1)]) continue;
     for (int column = 1; column <= kColumns; ++column) {
       const std::size_t index = static_cast<std::size_t>((row - 1) * kColumns + column - 1);
       const auto cell = static_cast<std::uint16_t>(screen.Glyph(column, row) |
