@@ -1,8 +1,9 @@
 // The benchmark driver: menudemo and dialog --menu in an 80 x 25 pseudo-terminal, step by step,
-// with the least bytes each change needs and the targets beside the figures; cat on a raw terminal
-// gives the floor for the CPU a key costs.
+// with the least bytes each change needs and the targets beside the figures; key_floor (raw mode,
+// a blocking read, a frame's write for each key) gives the floor for the CPU a key costs.
 //
-//   pulldown_bench --menudemo PATH [--dialog PATH | --missing dialog] [--micro PATH] [--runs N]
+//   pulldown_bench --menudemo PATH [--dialog PATH | --missing dialog] [--micro PATH]
+//                  [--floor PATH] [--runs N]
 //
 // Ends with the targets missed, in one line, and status 1 when any was.
 
@@ -175,10 +176,16 @@ void RunDialog(const std::string& path, Figures& figures) {
                   run.Step([](Terminal& t) { t.Esc(); }, ProgramRun::Expect::Exit));
 }
 
-// The floor for a key: cat on a raw terminal, which reads each key and writes it back, measured
-// by the same code.
+// cat on a raw terminal, which reads each key and writes it back, measured by the same code.
 void RunCat(Figures& figures) {
   ProgramRun run("/bin/sh", {"-c", "stty raw -echo; printf x; exec cat"});
+  figures.Add("keys 100 ms apart/cpu us",
+              run.CpuPerSpacedKey(SpacedKeys(run.Terminal()), kKeySpacing));
+}
+
+// The floor for a key: raw mode, a blocking read and one write of `bytes` for each key.
+void RunFloor(const std::string& path, double bytes, Figures& figures) {
+  ProgramRun run(path, {std::to_string(std::lround(std::isnan(bytes) ? 100 : bytes))});
   figures.Add("keys 100 ms apart/cpu us",
               run.CpuPerSpacedKey(SpacedKeys(run.Terminal()), kKeySpacing));
 }
@@ -284,7 +291,7 @@ std::optional<bool> AtMost(double value, double limit) {
 
 // Prints the targets; returns those missed.
 std::vector<std::string> PrintTargets(const Figures& p, const Figures& tmux, const Figures& d,
-                                      const Figures& cat, bool peerMissing,
+                                      const Figures& cat, const Figures& floor, bool peerMissing,
                                       const std::map<std::string, double>& micro) {
   TargetTable table(peerMissing);
   const double start = p.Median("start/settle"), dialogStart = d.Median("start/settle");
@@ -305,6 +312,13 @@ std::vector<std::string> PrintTargets(const Figures& p, const Figures& tmux, con
             AtMost(p.Median("keys 100 ms apart/cpu us"), 50), 0);
   table.Row("  (the same keys to cat on a raw terminal)", cat.Median("keys 100 ms apart/cpu us"),
             NAN, "", std::nullopt, 0);
+  const double keyFloor = floor.Median("keys 100 ms apart/cpu us");
+  if (!std::isnan(keyFloor)) {
+    table.Row("  the floor: raw, blocking read, a frame's write", keyFloor, NAN, "", std::nullopt,
+              0);
+    const double times = p.Median("keys 100 ms apart/cpu us") / keyFloor;
+    table.Row("  CPU per key / the floor's", times, NAN, "<= 1.5", AtMost(times, 1.5), 2);
+  }
   const auto bytesRow = [&](const std::string& label, const std::string& step, bool dialogToo) {
     const double bytes = p.Median(step + "/bytes"), least = p.Median(step + "/least");
     char target[64];
@@ -386,7 +400,7 @@ std::vector<std::string> PrintTargets(const Figures& p, const Figures& tmux, con
 }
 
 int Main(int argc, char** argv) {
-  std::string menudemo, dialog, micro, missing;
+  std::string menudemo, dialog, micro, missing, floorProgram;
   int runs = 5;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
@@ -400,17 +414,19 @@ int Main(int argc, char** argv) {
       runs = std::max(1, std::atoi(argv[i + 1]));
     else if (option == "--missing")
       missing = argv[i + 1];
+    else if (option == "--floor")
+      floorProgram = argv[i + 1];
     else
       break;
   }
   if ((menudemo.empty() && dialog.empty()) || argc % 2 == 0) {
     std::fprintf(stderr,
                  "usage: %s --menudemo PATH [--dialog PATH | --missing dialog] [--micro PATH] "
-                 "[--runs N]\n",
+                 "[--floor PATH] [--runs N]\n",
                  argv[0]);
     return 2;
   }
-  Figures pulldown, tmux, peer, cat;
+  Figures pulldown, tmux, peer, cat, floor;
   for (int run = 1; run <= runs; ++run) {
     std::fprintf(stderr, "run %d of %d\n", run, runs);
     if (!menudemo.empty()) RunMenudemo(menudemo, pulldown, "xterm-256color", true);
@@ -419,6 +435,8 @@ int Main(int argc, char** argv) {
     if (!menudemo.empty()) RunMenudemoKeyboards(menudemo, pulldown);
     if (!dialog.empty()) RunDialog(dialog, peer);
     RunCat(cat);
+    if (!floorProgram.empty())
+      RunFloor(floorProgram, pulldown.Median("highlight move (Down)/bytes"), floor);
   }
   if (!menudemo.empty()) PrintSteps("menudemo on xterm-256color", pulldown, runs);
   if (!menudemo.empty()) PrintSteps("menudemo on tmux-256color", tmux, runs);
@@ -434,7 +452,7 @@ int Main(int argc, char** argv) {
       "settle: input written until the last byte before 150 ms of quiet; writes: the\n"
       "program's write(2) calls until then, one per frame for menudemo.\n");
   const std::vector<std::string> missed =
-      PrintTargets(pulldown, tmux, peer, cat, missing == "dialog",
+      PrintTargets(pulldown, tmux, peer, cat, floor, missing == "dialog",
                    micro.empty() ? std::map<std::string, double>{} : RunMicroBenchmarks(micro));
   return ReportMissed(missed);
 }

@@ -1,10 +1,7 @@
 // Measures the terminal backend: what an idle polling loop costs, how many bytes a highlight
-// move writes, how a burst of keys is presented, how often a held mouse button is answered and
-// how fast a loop of work steps runs with a key test after each. Not a test: it prints figures
-// beside their targets. The loops run in this same binary, started again in a pseudo-terminal.
-//
-//   terminal_bench            all measurements
-//   terminal_bench --work     the work-step loop only
+// move writes, how a burst of keys is presented and how often a held mouse button is answered
+// (idle_bench times loops of work steps). Not a test: it prints figures beside their targets.
+// The loops run in this same binary, started again in a pseudo-terminal.
 #include <time.h>
 #include <unistd.h>
 
@@ -38,9 +35,11 @@ double CpuSeconds() {
   return static_cast<double>(spent.tv_sec) + static_cast<double>(spent.tv_nsec) / 1e9;
 }
 
-// The programs' loop: a key test, else a mouse poll. 's' starts the measurement, 'e' ends it
-// and reports its seconds, CPU seconds, idle waits and the polls that found a button held.
+// The programs' loop: a key test, else a mouse poll, sleeping until input as they ask. 's'
+// starts the measurement, 'e' ends it and reports its seconds, CPU seconds, idle waits and the
+// polls that found a button held.
 int IdleLoop(const std::string& report) {
+  console::SetIdleSleep(console::IdleSleep::UntilInput);
   console::WriteText("idle loop ready");
   double cpu = 0;
   long held = 0;
@@ -93,51 +92,6 @@ int BurstLoop(const std::string& report) {
     console::SetWindow(1, 3, 80, 25);
     console::MoveCursor((keys % 80) + 1, ((keys / 80) % 23) + 1);
   }
-}
-
-// One step of work: `rounds` of arithmetic the compiler cannot drop.
-void WorkStep(long rounds) {
-  static volatile unsigned long sink = 0;
-  unsigned long value = sink;
-  for (long i = 0; i < rounds; ++i) value = value * 6364136223846793005UL + 1442695040888963407UL;
-  sink = value;
-}
-
-// The rounds of arithmetic that take 10 us here.
-long TenMicrosecondRounds() {
-  long rounds = 1000;
-  for (;;) {
-    const auto start = Clock::now();
-    WorkStep(rounds);
-    const auto spent = Clock::now() - start;
-    if (spent >= milliseconds(20)) {
-      return static_cast<long>(static_cast<double>(rounds) * 10e-6 /
-                               std::chrono::duration<double>(spent).count());
-    }
-    rounds *= 2;
-  }
-}
-
-// Steps of 10 us work for a span, without and then with a key test after each step; both
-// counts go to the report.
-int WorkLoop(const std::string& report) {
-  const long rounds = TenMicrosecondRounds();
-  constexpr auto kSpan = std::chrono::seconds(2);
-  const auto count = [&](bool asking) {
-    long steps = 0;
-    const auto start = Clock::now();
-    while (Clock::now() - start < kSpan) {
-      WorkStep(rounds);
-      ++steps;
-      if (asking && console::KeyWaiting()) console::ReadKeyCode();
-    }
-    return steps;
-  };
-  console::KeyWaiting();
-  const long without = count(false);
-  const long with = count(true);
-  std::ofstream(report) << without << ' ' << with << '\n';
-  return 0;
 }
 
 std::string Self() {
@@ -291,20 +245,6 @@ void MeasureBurst() {
   std::printf("Esc alone answered after %.1f ms (target about 25 ms)\n", escMs);
 }
 
-void MeasureWorkLoop() {
-  const std::string report = ReportPath("work");
-  pulldown::e2e::PtyTerminal terminal(Self(), Loop::Options("work", report));
-  terminal.WaitForExit(milliseconds(20000));
-  long without = 0, with = 0;
-  std::ifstream(report) >> without >> with;
-  std::remove(report.c_str());
-  std::printf(
-      "10 us work steps in 2 s: %ld without a key test, %ld with KeyWaiting after each: "
-      "%.1f %% (target >= 95 %%)\n",
-      without, with,
-      without > 0 ? 100.0 * static_cast<double>(with) / static_cast<double>(without) : 0.0);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -316,18 +256,9 @@ int main(int argc, char** argv) {
     const std::string report = argv[2];
     return console::RunOnTerminal([&] { return BurstLoop(report); });
   }
-  if (argc == 3 && std::string(argv[1]) == "--work") {
-    const std::string report = argv[2];
-    return console::RunOnTerminal([&] { return WorkLoop(report); });
-  }
-  if (argc == 2 && std::string(argv[1]) == "--work") {
-    MeasureWorkLoop();
-    return 0;
-  }
   MeasureHighlightMove();
   MeasureBurst();
   MeasureIdle();
   MeasureHeldButton();
-  MeasureWorkLoop();
   return 0;
 }

@@ -116,6 +116,10 @@ bool KeyWaiting() {
   return false;
 }
 
+void SetIdleSleep(IdleSleep choice) {
+  Attached().SetIdleSleep(choice);
+}
+
 std::uint8_t ReadKeyCode() {
   if (State().pendingCodes.empty()) {
     Backend& backend = Attached();

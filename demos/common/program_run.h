@@ -12,9 +12,11 @@ namespace demos {
 
 // Stores the menus through `setup`, draws the bar (and starts the mouse where the edition has
 // one), then hands every choice to `act`, in light grey on black, until Quit is chosen. Gives
-// the cursor back and clears the screen at the end; returns the exit code, 0.
+// the cursor back and clears the screen at the end; returns the exit code, 0. The loop has no
+// timed work, so an idle key test may sleep until input comes.
 inline int RunMenus(void (*setup)(), void (*act)()) {
   using namespace pulldown;
+  console::SetIdleSleep(console::IdleSleep::UntilInput);
   CursorOff();
   setup();
   DrawMenuBar();

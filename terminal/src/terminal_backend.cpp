@@ -17,9 +17,11 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "failed_allocation.h"
 #include "keyboard_protocol.h"
+#include "program_descriptors.h"
 #include "pulldown/console/console.h"
 #include "pulldown/console/terminal.h"
 #include "repeat_probe.h"
@@ -33,7 +35,6 @@ TerminalStatistics statistics;
 
 // How often a program in the background looks whether it is in the foreground again.
 constexpr auto kForegroundCheck = std::chrono::milliseconds(20);
-constexpr int kForegroundCheckMs = static_cast<int>(kForegroundCheck.count());
 // How often a program that works between its input tests looks at the terminal for input.
 constexpr auto kLookInterval = std::chrono::microseconds(100);
 
@@ -47,11 +48,10 @@ std::pair<int, int> TerminalSize() {
   return {std::min<int>(size.ws_col, kLargestSide), std::min<int>(size.ws_row, kLargestSide)};
 }
 
-// The shorter of two waits in milliseconds, -1 being without end.
-int ShorterWait(int a, int b) {
-  if (a < 0) return b;
-  if (b < 0) return a;
-  return a < b ? a : b;
+// A wait in milliseconds, -1 being without end.
+TerminalIo::Clock::duration WaitLimit(int milliseconds) {
+  if (milliseconds < 0) return TerminalIo::kForever;
+  return std::chrono::milliseconds(milliseconds);
 }
 
 }  // namespace
@@ -153,7 +153,7 @@ void TerminalBackend::AskTerminal() {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - io_.Now());
     if (left.count() <= 0) break;
     pollfd in{STDIN_FILENO, POLLIN, 0};
-    if (io_.Poll(&in, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+    if (io_.Poll(&in, 1, left) < 0 && errno != EINTR) break;
     if ((in.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) break;
     ReadBytes(io_.Now());
     // Started in the background: the answer is read once the program has the terminal.
@@ -194,20 +194,21 @@ void TerminalBackend::Stop() {
   terminfo_.reset();
 }
 
-void TerminalBackend::Flush() {
+bool TerminalBackend::Flush() {
   // While the shell has the terminal (the program runs on in the background) nothing is drawn.
-  if (presented_ == nullptr || !writer_ || gone_ || !io_.Taken()) return;
+  if (presented_ == nullptr || !writer_ || gone_ || !io_.Taken()) return false;
   std::string bytes = writer_->Frame(*presented_);
   if (bellPending_) {
     bytes += '\a';
     bellPending_ = false;
   }
-  if (bytes.empty()) return;
+  if (bytes.empty()) return false;
   ++statistics.frames;
   statistics.bytes += static_cast<long>(bytes.size());
-  if (io_.WriteAll(bytes)) return;
+  if (io_.WriteAll(bytes)) return true;
   if (!stopped_) TerminalGone();
   gone_ = true;
+  return true;
 }
 
 void TerminalBackend::TerminalGone() {
@@ -215,23 +216,28 @@ void TerminalBackend::TerminalGone() {
   EndProgram(1, std::string(program_invocation_short_name) + ": the terminal has gone away");
 }
 
-void TerminalBackend::WaitForInput(int milliseconds) {
+bool TerminalBackend::WaitForInput(Clock::duration limit, bool programs) {
   const bool taken = io_.Taken();
-  int wait = ShorterWait(milliseconds, input_->WaitLimitMs(io_.Now()));
+  Clock::duration wait = std::min(limit, WaitLimit(input_->WaitLimitMs(io_.Now())));
   // In the background nothing tells the program that it is in the foreground again.
-  if (!taken) wait = ShorterWait(wait, kForegroundCheckMs);
+  if (!taken) wait = std::min<Clock::duration>(wait, kForegroundCheck);
   terminal_signals::AtWakePoint(3);
-  pollfd descriptors[2] = {{terminal_signals::WakeDescriptor(), POLLIN, 0},
-                           {STDIN_FILENO, POLLIN, 0}};
-  if (io_.Poll(descriptors, taken ? 2 : 1, wait) < 0 && errno != EINTR) {
+  descriptors_.assign({{terminal_signals::WakeDescriptor(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}});
+  if (!taken) descriptors_.pop_back();
+  const std::size_t first = descriptors_.size();
+  if (programs)
+    for (int fd : ProgramDescriptors()) descriptors_.push_back({fd, POLLIN, 0});
+  if (io_.Poll(descriptors_.data(), descriptors_.size(), wait) < 0 && errno != EINTR) {
     EndProgram(1, std::string(program_invocation_short_name) +
                       ": cannot wait for input: " + std::strerror(errno));
   }
   // A terminal that has gone away (with the hang-up signal ignored) never sends a key again:
   // waiting on it would spin.
-  if (taken && (descriptors[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) TerminalGone();
-  inputReady_ = taken && (descriptors[1].revents & POLLIN) != 0;
+  if (taken && (descriptors_[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) TerminalGone();
+  inputReady_ = taken && (descriptors_[1].revents & POLLIN) != 0;
   lastLook_ = {};
+  return std::any_of(descriptors_.begin() + static_cast<std::ptrdiff_t>(first), descriptors_.end(),
+                     [](const pollfd& d) { return d.revents != 0; });
 }
 
 void TerminalBackend::ApplySize() {
@@ -247,7 +253,7 @@ bool TerminalBackend::ReadBytes(Clock::time_point now) {
     // A wait that just ended on input has looked already.
     if (!inputReady_) {
       pollfd in{STDIN_FILENO, POLLIN, 0};
-      const int ready = io_.Poll(&in, 1, 0);
+      const int ready = io_.Poll(&in, 1, Clock::duration::zero());
       if (ready < 0 && errno == EINTR) continue;
       if (ready <= 0 || (in.revents & POLLIN) == 0) return any;
     }
@@ -291,6 +297,10 @@ bool TerminalBackend::FollowJobControl(bool continued, Clock::time_point now) {
 }
 
 bool TerminalBackend::ReadAvailable(Clock::time_point now) {
+  // What most tests find: no signal, no look at the terminal due, no sequence to time out.
+  if (now - lastLook_ < kLookInterval && !terminal_signals::WakesPending() &&
+      input_->WaitLimitMs(now) < 0 && io_.Taken())
+    return false;
   bool any = false;
   terminal_signals::AtWakePoint(0);
   const terminal_signals::Wakes wakes = terminal_signals::TakeWakes();
@@ -304,6 +314,7 @@ bool TerminalBackend::ReadAvailable(Clock::time_point now) {
   // no more than kLookInterval for it.
   if (io_.Taken() && now - lastLook_ >= kLookInterval) {
     lastLook_ = now;
+    looked_ = true;
     if (ReadBytes(now)) {
       any = true;
       TakeUpAnswers();
@@ -311,28 +322,47 @@ bool TerminalBackend::ReadAvailable(Clock::time_point now) {
   }
   inputReady_ = false;
   if (input_->Expire(now)) any = true;
-  if (any) idle_.Activity();
+  if (any) idle_.Activity(now);
   // A resize repaints at once, even while the program is busy.
   if (any && input_->Queue().Empty()) Flush();
   return any;
 }
 
-void TerminalBackend::Idle() {
-  // A held mouse button acts on every poll: no poll waits while one is held.
-  if (ButtonHeld()) return;
+TerminalBackend::Clock::time_point TerminalBackend::Idle(Clock::time_point start) {
+  // A held mouse button acts on every poll: no poll sleeps while one is held.
+  const Clock::duration sleep = ButtonHeld() ? Clock::duration::zero() : idle_.Sleep(start);
+  // A working program's screen is looked at as its input is, at most every kLookInterval.
+  if (sleep == Clock::duration::zero() && start - lastFrameLook_ < kLookInterval) return start;
+  lastFrameLook_ = start;
+  looked_ = true;
+  // A frame written is something done: no sleep before the program goes on.
+  if (Flush()) {
+    idle_.Activity(start);
+    return start;
+  }
+  if (sleep == Clock::duration::zero()) return start;
   ++statistics.idleWaits;
-  WaitForInput(-1);
+  const bool programs =
+      WaitForInput(sleep == IdleRule::kUntilInput ? TerminalIo::kForever : sleep, true);
   const Clock::time_point end = io_.Now();
-  idle_.Waited(end);
+  if (programs) idle_.Activity(end);
   ReadAvailable(end);
+  return end;
+}
+
+void TerminalBackend::Test() {
+  const Clock::time_point start = io_.Now();
+  looked_ = false;
+  Clock::time_point end = start;
+  if (input_->Queue().Empty() && !ReadAvailable(start)) end = Idle(start);
+  // Looking at the terminal or the screen takes a microsecond or so: none of it is the
+  // program's time.
+  if (end == start && looked_) end = io_.Now();
+  idle_.TestEnded(end);
 }
 
 std::optional<KeyEvent> TerminalBackend::PollKey() {
-  const Clock::time_point start = io_.Now();
-  if (input_->Queue().Empty() && !ReadAvailable(start)) {
-    Flush();
-    if (idle_.MayWait(start)) Idle();
-  }
+  Test();
   return input_->Queue().TakeKey();
 }
 
@@ -341,7 +371,7 @@ KeyEvent TerminalBackend::WaitKey() {
     if (auto key = input_->Queue().TakeFirstKey()) return *key;
     if (ReadAvailable(io_.Now())) continue;
     Flush();
-    WaitForInput(-1);
+    WaitForInput(TerminalIo::kForever);
   }
 }
 
@@ -355,11 +385,7 @@ MouseState TerminalBackend::PollMouse() {
     terminal_signals::Arm(saved_, sequences_.reset, program_,
                           sequences_.reenter + sequences_.mouseOn);
   }
-  const Clock::time_point start = io_.Now();
-  if (input_->Queue().Empty() && !ReadAvailable(start)) {
-    Flush();
-    if (idle_.MayWait(start)) Idle();
-  }
+  Test();
   return input_->Queue().TakeMouse();
 }
 

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <poll.h>
 #include <termios.h>
 
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "idle_rule.h"
 #include "pulldown/console/backend.h"
 #include "pulldown/console/decoded_input.h"
 #include "pulldown/console/frame_writer.h"
+#include "pulldown/console/idle_rule.h"
 #include "terminal_io.h"
 #include "terminal_startup.h"
 #include "terminfo.h"
@@ -19,7 +21,7 @@ namespace pulldown::console {
 
 // The backend on a real terminal: terminfo through the tinfo library, line settings and input of
 // our own, frames written by the frame writer. Between input tests it writes only when the queue
-// is empty, and waits only as IdleRule allows and no mouse button is held.
+// is empty, and sleeps only as IdleRule allows and no mouse button is held.
 class TerminalBackend final : public Backend {
  public:
   using Clock = TerminalIo::Clock;
@@ -42,6 +44,7 @@ class TerminalBackend final : public Backend {
   MouseState PollMouse() override;
   int TextMode() const override { return textMode_; }
   void Bell() override { bellPending_ = true; }
+  void SetIdleSleep(IdleSleep choice) override { idle_.Choose(choice); }
   [[noreturn]] void EndProgram(int exitCode, std::string_view message) override;
 
  private:
@@ -68,17 +71,21 @@ class TerminalBackend final : public Backend {
   bool FollowJobControl(bool continued, Clock::time_point now);
   // Ends the program as a hang-up does.
   [[noreturn]] void TerminalGone();
-  // An input test that found nothing and may wait: waits until something happens, unless a
-  // mouse button is held.
-  void Idle();
+  // The input test PollKey and PollMouse share: takes up what came, else shows the screen and
+  // sleeps as the idle rule allows.
+  void Test();
+  // An input test begun at `start` that found nothing: shows the screen and sleeps as the idle
+  // rule allows, unless a mouse button is held; when the test ended.
+  Clock::time_point Idle(Clock::time_point start);
   // One read of all the terminal has sent; false when it sent nothing.
   bool ReadBytes(Clock::time_point now);
   void ApplySize();
-  // Writes what changed since the last frame.
-  void Flush();
-  // Waits up to `milliseconds` (-1: without end) for input, a resize or a resume; a decoder
-  // holding a cut-off sequence shortens the wait.
-  void WaitForInput(int milliseconds);
+  // Writes what changed since the last frame; true when it wrote anything.
+  bool Flush();
+  // Waits up to `limit` (TerminalIo::kForever: without end) for input, a resize or a resume,
+  // and with `programs` for a descriptor the program named; a decoder holding a cut-off
+  // sequence shortens the wait. True when a descriptor of the program's ended it.
+  bool WaitForInput(Clock::duration limit, bool programs = false);
   bool ButtonHeld() const { return input_->Queue().ArrivedButtons() != 0; }
 
   TerminalIo& io_;
@@ -96,9 +103,12 @@ class TerminalBackend final : public Backend {
   struct termios saved_ {
   }, program_{};
   IdleRule idle_;
+  std::vector<pollfd> descriptors_;  // what a wait polls
   Clock::time_point lastForegroundCheck_{};
-  Clock::time_point lastLook_{};  // when the terminal was last looked at for input
-  bool inputReady_ = false;       // the last wait ended with input to read
+  Clock::time_point lastLook_{};       // when the terminal was last looked at for input
+  Clock::time_point lastFrameLook_{};  // and the screen for a frame
+  bool looked_ = false;                // this test looked at the terminal or the screen
+  bool inputReady_ = false;            // the last wait ended with input to read
   bool stopped_ = false;
   bool gone_ = false;  // the terminal takes no more output
   bool asked_ = false, keyboardPushed_ = false;

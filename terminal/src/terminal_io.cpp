@@ -45,8 +45,12 @@ class SystemIo final : public TerminalIo {
     return true;
   }
 
-  int Poll(pollfd* descriptors, nfds_t count, int milliseconds) override {
-    return ::poll(descriptors, count, milliseconds);
+  int Poll(pollfd* descriptors, nfds_t count, Clock::duration timeout) override {
+    if (timeout == kForever) return ::ppoll(descriptors, count, nullptr, nullptr);
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(timeout);
+    const timespec limit{static_cast<time_t>(seconds.count()),
+                         static_cast<long>((timeout - seconds) / std::chrono::nanoseconds(1))};
+    return ::ppoll(descriptors, count, &limit, nullptr);
   }
 
   bool Taken() override { return terminal_signals::Taken(); }

@@ -20,8 +20,9 @@ class TerminalIo {
   virtual long Read(char* buffer, std::size_t size) = 0;
   // Writes all of `bytes`; false when the terminal takes no more (it hung up, say).
   virtual bool WriteAll(std::string_view bytes) = 0;
-  // As poll(2).
-  virtual int Poll(pollfd* descriptors, nfds_t count, int milliseconds) = 0;
+  // As poll(2), for at most `timeout` (kForever: without end).
+  static constexpr Clock::duration kForever = Clock::duration::max();
+  virtual int Poll(pollfd* descriptors, nfds_t count, Clock::duration timeout) = 0;
   // Whether the terminal is in the program's settings (false from a stop until it is retaken).
   virtual bool Taken() = 0;
   // Another process group has the terminal; false when it has none (it hung up).

@@ -297,6 +297,10 @@ int WakeDescriptor() {
   return wakePipe[0];
 }
 
+bool WakesPending() {
+  return wakesWritten != wakesSeen;
+}
+
 Wakes TakeWakes() {
   Wakes wakes;
   if (wakesWritten == wakesSeen) return wakes;

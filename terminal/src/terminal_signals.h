@@ -44,6 +44,8 @@ struct Wakes {
 };
 // Empties the wake pipe: what it held since the last call.
 Wakes TakeWakes();
+// Whether a signal has written to the wake pipe since the last TakeWakes.
+bool WakesPending();
 // Whether the terminal is in the program's settings (false from a stop until Retake).
 bool Taken();
 // Takes the terminal again: the program's line settings, then the re-enter sequence. False when

@@ -4,7 +4,6 @@
 
 #include <chrono>
 
-#include "idle_rule.h"
 #include "pulldown/console/keys.h"
 #include "pulldown/console/mouse_report.h"
 
@@ -85,37 +84,6 @@ TEST(KeyMappingTest, ModifiedKeysTakeThePcsOwnCodesOrTheKeyItself) {
   for (const Case& c : cases)
     EXPECT_EQ(console::MapModifiedTerminalKey(c.key, c.modifiers), c.expected)
         << static_cast<int>(c.key) << " with " << c.modifiers;
-}
-
-TEST(IdleRuleTest, OnlyAProgramThatDoesNothingButAskForInputWaits) {
-  using namespace std::chrono_literals;
-  console::IdleRule rule;
-  console::IdleRule::Clock::time_point now{};
-  // A test `after` the one before.
-  const auto test = [&](std::chrono::nanoseconds after) {
-    now += after;
-    return rule.MayWait(now);
-  };
-  std::vector<bool> waits;
-  for (int i = 0; i < 100; ++i) waits.push_back(test(10us));
-  EXPECT_EQ(waits, std::vector<bool>(100, false)) << "working between tests";
-  const auto askingOnly = [&] {
-    std::vector<bool> asked;
-    for (int i = 0; i < console::IdleRule::kIdleTests + 2; ++i) asked.push_back(test(1us));
-    return asked;
-  };
-  std::vector<bool> idle(console::IdleRule::kIdleTests + 2, false);
-  idle[console::IdleRule::kIdleTests - 1] = idle[console::IdleRule::kIdleTests] =
-      idle[console::IdleRule::kIdleTests + 1] = true;
-  EXPECT_EQ(askingOnly(), idle);
-  // One step of work, or input, starts the count again; a wait does not.
-  EXPECT_FALSE(test(6us));
-  EXPECT_EQ(askingOnly(), idle);
-  rule.Activity();
-  EXPECT_EQ(askingOnly(), idle);
-  now += 100ms;
-  rule.Waited(now);
-  EXPECT_TRUE(test(1us));
 }
 
 TEST(MouseReportTest, SgrReportsGiveCellsAndButtons) {

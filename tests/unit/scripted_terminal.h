@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,14 +20,17 @@
 namespace pulldown::console {
 
 // The terminal, clock and process under a TerminalBackend: each read brings the next of `reads`,
-// each write is kept in `writes`, and a wait that no input ends moves the clock on by its length
-// (a wait without end returns as a signal would end it). The clock moves only so or by the test.
+// each write is kept in `writes`, and a wait that no input ends moves the clock on by its length,
+// or to the time a descriptor of `ready` becomes readable (a wait without end that nothing ends
+// returns as a signal would end it). The clock moves only so or by the test.
 class ScriptedTerminal final : public TerminalIo {
  public:
   Clock::time_point now = Clock::time_point(std::chrono::hours(1));
   std::deque<std::string> reads;
   std::vector<std::string> writes;
-  std::vector<int> waits;  // the time limit of each poll that was let wait
+  std::vector<Clock::duration> waits;         // the time limit of each poll that was let wait
+  std::vector<Clock::time_point> waitStarts;  // and when it began
+  std::map<int, Clock::time_point> ready;     // other descriptors, readable from then on
 
   Clock::time_point Now() override { return now; }
   long Read(char* buffer, std::size_t size) override {
@@ -43,29 +48,44 @@ class ScriptedTerminal final : public TerminalIo {
     writes.emplace_back(bytes);
     return true;
   }
-  int Poll(pollfd* descriptors, nfds_t count, int milliseconds) override {
-    int ready = 0;
+  int Poll(pollfd* descriptors, nfds_t count, Clock::duration timeout) override {
+    if (timeout != Clock::duration::zero()) {
+      waits.push_back(timeout);
+      waitStarts.push_back(now);
+      endless_ = timeout == kForever ? endless_ + 1 : 0;
+      if (endless_ > 1000) throw std::runtime_error("the backend waits for input that never comes");
+    }
+    std::optional<Clock::time_point> first;  // when the first of them becomes readable
     for (nfds_t i = 0; i < count; ++i) {
-      descriptors[i].revents = 0;
-      if (descriptors[i].fd == STDIN_FILENO && !reads.empty()) {
-        descriptors[i].revents = POLLIN;
-        ++ready;
-      }
+      const auto at = ReadableAt(descriptors[i].fd);
+      if (at && (!first || *at < *first)) first = at;
     }
-    if (milliseconds == 0) return ready;
-    waits.push_back(milliseconds);
-    if (waits.size() > 1000)
-      throw std::runtime_error("the backend waits for input that never comes");
-    if (ready > 0) return ready;
-    if (milliseconds > 0) {
-      now += std::chrono::milliseconds(milliseconds);
-      return 0;
+    if (timeout == kForever && !first) {
+      errno = EINTR;
+      return -1;
     }
-    errno = EINTR;
-    return -1;
+    if (!first || *first > now) {
+      now = first && (timeout == kForever || *first < now + timeout) ? *first : now + timeout;
+    }
+    int readable = 0;
+    for (nfds_t i = 0; i < count; ++i) {
+      const auto at = ReadableAt(descriptors[i].fd);
+      descriptors[i].revents = at && *at <= now ? POLLIN : 0;
+      if (descriptors[i].revents != 0) ++readable;
+    }
+    return readable;
+  }
+  std::optional<Clock::time_point> ReadableAt(int fd) const {
+    if (fd == STDIN_FILENO) return reads.empty() ? std::nullopt : std::optional(now);
+    const auto found = ready.find(fd);
+    if (found == ready.end()) return std::nullopt;
+    return found->second;
   }
   bool Taken() override { return true; }
   bool Background() override { return false; }
+
+ private:
+  int endless_ = 0;  // waits without end in a row
 };
 
 // The real terminal backend over a scripted terminal, with the plainest frame writer and a decoder

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "pulldown/console/idle_rule.h"
+
 namespace pulldown::console {
 
 class Screen;
@@ -37,7 +39,8 @@ class Backend {
 
   // Shows the screen; called whenever the program is about to look for input.
   virtual void Present(const Screen& screen) = 0;
-  // The next key without waiting for one (a backend may idle briefly first).
+  // The next key without waiting for one. A backend that sleeps between tests follows the
+  // idle rule (idle_rule.h) and the program's choice of SetIdleSleep, in mouse polls too.
   virtual std::optional<KeyEvent> PollKey() = 0;
   // Waits for the next key.
   virtual KeyEvent WaitKey() = 0;
@@ -46,6 +49,7 @@ class Backend {
   virtual MouseState PollMouse() = 0;
   virtual int TextMode() const = 0;
   virtual void Bell() {}
+  virtual void SetIdleSleep(IdleSleep) {}
   // Gives the terminal back and ends the program; the message, if any, goes to standard error.
   [[noreturn]] virtual void EndProgram(int exitCode, std::string_view message) = 0;
 };

@@ -63,14 +63,24 @@ void NewLine();
 // WriteChar.
 void WriteGlyphs(std::string_view text);
 
-// KeyWaiting: true when a key can be read without waiting. Never waits while the program
-// works. On the terminal, a program that does nothing but ask for input is idle: when each of
-// its last 16 input tests (KeyWaiting or a mouse poll) that found nothing began less than 5 us
-// after the one before, the next such test sleeps until a key, a mouse report, a
-// resize, a resume or the end of the lone-Esc wait, with no periodic wake-up; while a mouse
-// button is held it does not sleep, so the held button acts on every poll. A program that
-// works between its tests is never made to wait, and sees a key within 100 us of its arrival.
+// KeyWaiting: true when a key can be read without waiting. It never waits while the program
+// works, and never holds up a loop that polls. A test that finds nothing may sleep only while
+// the program does nothing else: when it spent well under a microsecond outside the console
+// since its last test (KeyWaiting or a mouse poll). Unless the program chose otherwise with
+// SetIdleSleep, such a sleep lasts no more than an eighth of the time the program has been doing
+// nothing, and never more than a second; a test after work, input and a change to the screen
+// count as something done. Input, a resize, a resume, the end of the lone-Esc wait and a
+// descriptor the program named (WakeOnInput, on a terminal) end a sleep at once; while a mouse
+// button is held no test sleeps. So a loop that draws a clock between tests, or goes on after
+// 3 s unless a key comes, is late by at most an eighth of the time it was idle (3 s: 375 ms);
+// a program that must be on time to the millisecond switches sleeping off.
 bool KeyWaiting();
+// SetIdleSleep: how a test that finds nothing may sleep from now on. IdleSleep::Bounded, the
+// default, as told at KeyWaiting; IdleSleep::UntilInput until input (or a resize, a resume, a
+// named descriptor) comes, for a loop with no timed work: an idle program then wakes up for
+// nothing; IdleSleep::Never not at all: the loop spins and costs a whole core. Every backend
+// honours the choice. ReadKeyCode and ReadLine wait for a key whatever the choice.
+void SetIdleSleep(IdleSleep choice);
 // ReadKeyCode: waits for a key and gives its code, without echo; an extended key gives 0, and
 // the next call its scan code (see keys.h).
 std::uint8_t ReadKeyCode();
@@ -79,8 +89,8 @@ std::uint8_t ReadKeyCode();
 // taken. Returns the first maxLength of them (none for a negative maxLength).
 std::string ReadLine(int maxLength);
 
-// TextMode: the display's text mode: 3 colour, 7 a terminal of fewer than 8 colours, 2 when
-// NO_COLOR is set.
+// TextMode: the display's text mode: 3 for colour, 7 for a monochrome display, 2 for a colour
+// display shown without colours (the backend's own documentation tells when).
 int TextMode();
 // SetCursorShape: the cursor's start and end scan lines; a start line with bit 5 set hides it.
 void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine);
