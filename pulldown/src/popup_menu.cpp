@@ -20,6 +20,21 @@ void ReadPopupKey(Character key) {
   }
 }
 
+// Keys, and the mouse where the edition has one, until an entry is chosen.
+void WaitForChoice() {
+  if constexpr (kHasMouse) {
+    while (!PopupDone) {
+      if (console::KeyWaiting()) {
+        ReadPopupKey(console::ReadKeyCode());
+      } else if (MousePresent()) {
+        PollPopupMouse();
+      }
+    }
+  } else {
+    while (!PopupDone) ReadPopupKey(console::ReadKeyCode());
+  }
+}
+
 }  // namespace
 
 namespace detail {
@@ -62,17 +77,7 @@ void RunPopup(Integer X, Integer Y, Integer Width, Integer Count, Integer ItemFo
   PopupRow = Y;
   PopupTop = static_cast<Integer>(Y - 1);
   ShowPointer();
-  if constexpr (kHasMouse) {
-    while (!PopupDone) {
-      if (console::KeyWaiting()) {
-        ReadPopupKey(console::ReadKeyCode());
-      } else if (MousePresent()) {
-        PollPopupMouse();
-      }
-    }
-  } else {
-    while (!PopupDone) ReadPopupKey(console::ReadKeyCode());
-  }
+  WaitForChoice();
   PopChoice = PopupSelected;
   PopupDone = false;
   ThePopup.List = nullptr;  // the program may release the list as soon as the pop-up returns

@@ -168,7 +168,7 @@ void TerminalBackend::TakeUpAnswers() {
   TakeUpKeyboardProtocol();
   if (!repeating_ && !repeatProbe_.empty() && repeat_probe::Repeated(input_->Answers())) {
     repeating_ = true;
-    writer_->SetRepeat(true);
+    writer_->SetRepeat(true, true);
   }
 }
 

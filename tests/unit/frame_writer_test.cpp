@@ -120,6 +120,11 @@ TerminalProfile WithoutBce(TerminalProfile profile, TerminalProfile::Colours col
   return profile;
 }
 
+TerminalProfile WrapsOneEarly(TerminalProfile profile) {
+  profile.repeatWrapsOneEarly = true;
+  return profile;
+}
+
 TerminalProfile BottomRightUnsafe(TerminalProfile profile) {
   profile.bottomRightSafe = false;
   profile.autoWrapOff = "\x1b[?7l";
@@ -190,10 +195,15 @@ INSTANTIATE_TEST_SUITE_P(
         CapabilityCase{"RepeatedToTheScreensEdge", Xterm(), {},
                        {{61, 24, 20, 'x', 0x07}, {1, 25, 1, 'y', 0x07}},
                        "\x1b[24;61Hx\x1b[19b\r\ny\x1b[H"},
-        // A repeat never ends next to the last column, where libvterm would wait to wrap.
-        CapabilityCase{"RepeatedUpToABottomRightCellThatWouldScroll", BottomRightUnsafe(Xterm()), {},
+        // A repeat never ends next to the last column where the terminal would wait to wrap.
+        CapabilityCase{"RepeatedUpToABottomRightCellThatWouldScroll",
+                       WrapsOneEarly(BottomRightUnsafe(Xterm())), {},
                        {{61, 25, 20, 'x', 0x07}},
                        "\x1b[25;61Hx\x1b[17bx\x1b[?7lx\x1b[?7h\x1b[H"},
+        // Elsewhere a repeat runs up to the column before the last like any other.
+        CapabilityCase{"RepeatedUpToTheColumnBeforeTheLast", Xterm(), {},
+                       {{61, 24, 19, 'x', 0x07}},
+                       "\x1b[24;61Hx\x1b[18b\x1b[H"},
         CapabilityCase{"ShortRunsAreWrittenOut", Xterm(), {},
                        {{10, 5, 4, 'x', 0x07}, {10, 6, 2, 196, 0x07}, {10, 7, 3, 196, 0x07}},
                        "\x1b[5;10Hxxxx\n\x1b[4D\u2500\u2500\n\b\b\u2500\x1b[2b\x1b[H"},

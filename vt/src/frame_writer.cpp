@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "control_sequences.h"
 #include "pulldown/console/pc_palette.h"
 #include "pulldown/console/size_notice.h"
 
@@ -32,13 +33,6 @@ std::string ColourParameters(TerminalProfile::Colours colours, int pc, int base)
       return std::to_string(index < 8 ? base + index : base + 60 + index - 8);
     }
   }
-}
-
-std::string Csi(int count, char final) {
-  std::string out = "\x1b[";
-  if (count != 1) out += std::to_string(count);
-  out += final;
-  return out;
 }
 
 std::string CursorAddress(int column, int row) {
@@ -244,166 +238,68 @@ bool FrameWriter::Writable(int column, int row) const {
            profile_.autoWrapOff.empty());
 }
 
-std::optional<std::string> FrameWriter::Rewrite(const Screen& screen, int row, int column,
-                                                std::size_t limit) const {
-  if (shown_.cursorRow != row || shown_.cursorColumn == 0 || shown_.cursorColumn >= column ||
-      !shown_.pen)
-    return std::nullopt;
-  std::string out;
-  for (int c = shown_.cursorColumn; c < column; ++c) {
-    const GlyphBytes& bytes = profile_.glyphs[screen.Glyph(c, row)];
-    if (!Shows(*shown_.pen, screen.Glyph(c, row), screen.Attribute(c, row)) ||
-        bytes.lineDrawing != shown_.lineDrawing)
-      return std::nullopt;
-    out += bytes.bytes;
-    if (out.size() >= limit) return std::nullopt;
+std::uint8_t FrameWriter::ClearAttribute(const Screen& screen) const {
+  std::uint8_t clearAttribute = 0x07;
+  std::array<int, 256> blanks{};
+  for (int row = 1; row <= VisibleRows(); ++row)
+    for (int column = 1; column <= kColumns; ++column)
+      if (Blank(screen.Glyph(column, row))) ++blanks[screen.Attribute(column, row) & 0x70];
+  for (int background = 0x10; background <= 0x70; background += 0x10)
+    if (blanks[static_cast<std::size_t>(background)] > blanks[clearAttribute & 0x70] &&
+        Erasable(PenFor(static_cast<std::uint8_t>(background | 0x07))))
+      clearAttribute = static_cast<std::uint8_t>(background | 0x07);
+  // Beyond a larger terminal's screen a coloured clear is blackened with erases.
+  const bool beyond = columns_ > kColumns || rows_ > kRows;
+  if (beyond && (profile_.eraseLine.empty() || profile_.eraseBelow.empty())) clearAttribute = 0x07;
+  // A blank shows no text colour: the clear takes the first glyph's, which then needs none.
+  for (int at = 0; at < kColumns * VisibleRows(); ++at) {
+    const int column = at % kColumns + 1, row = at / kColumns + 1;
+    if (Blank(screen.Glyph(column, row))) continue;
+    return static_cast<std::uint8_t>((clearAttribute & 0x70) |
+                                     (screen.Attribute(column, row) & 0x0F));
   }
-  return out;
+  return clearAttribute;
+}
+
+void FrameWriter::BlackenBeyond(std::string& out) {
+  for (int row = 1; row <= rows_; ++row) {
+    const int first = row <= kRows ? kColumns + 1 : 1;
+    if (first > columns_) continue;
+    MoveTo(out, first, row);
+    out += std::string(static_cast<std::size_t>(columns_ - first), ' ');
+    shown_.cursorColumn = columns_;
+    if (Writable(columns_, row)) PutCell(out, columns_, row, ' ', 0x07);
+  }
 }
 
 void FrameWriter::Repaint(std::string& out, const Screen& screen) {
   shown_.pen.reset();
-  // The clear leaves the most common blank in place where the terminal erases right; beyond a
-  // larger terminal's screen it then blackens with erases.
-  std::uint8_t clearAttribute = 0x07;
+  // The clear leaves the most common blank in place where the terminal erases right.
   const bool erasable = Erasable(PenFor(0x07));
-  const bool beyond = columns_ > kColumns || rows_ > kRows;
-  if (erasable) {
-    std::array<int, 256> blanks{};
-    for (int row = 1; row <= VisibleRows(); ++row)
-      for (int column = 1; column <= kColumns; ++column)
-        if (Blank(screen.Glyph(column, row))) ++blanks[screen.Attribute(column, row) & 0x70];
-    for (int background = 0x10; background <= 0x70; background += 0x10)
-      if (blanks[static_cast<std::size_t>(background)] > blanks[clearAttribute & 0x70] &&
-          Erasable(PenFor(static_cast<std::uint8_t>(background | 0x07))))
-        clearAttribute = static_cast<std::uint8_t>(background | 0x07);
-    if (beyond && (profile_.eraseLine.empty() || profile_.eraseBelow.empty()))
-      clearAttribute = 0x07;
-    // A blank shows no text colour: the clear takes the first glyph's, which then needs none.
-    for (int at = 0; at < kColumns * VisibleRows(); ++at) {
-      const int column = at % kColumns + 1, row = at / kColumns + 1;
-      if (Blank(screen.Glyph(column, row))) continue;
-      clearAttribute = static_cast<std::uint8_t>((clearAttribute & 0x70) |
-                                                 (screen.Attribute(column, row) & 0x0F));
-      break;
-    }
-  }
+  const std::uint8_t clearAttribute = erasable ? ClearAttribute(screen) : 0x07;
   SetPen(out, PenFor(clearAttribute));
   out += "\x1b[H\x1b[2J";
   shown_.cursorColumn = shown_.cursorRow = 1;
-  if (erasable) {
-    if ((clearAttribute & 0x70) != 0 && beyond) {
-      SetPen(out, PenShowing(' ', 0x07));
-      for (int row = 1; row <= VisibleRows() && columns_ > kColumns; ++row) {
-        MoveTo(out, kColumns + 1, row);
-        out += profile_.eraseLine;
-      }
-      if (rows_ > kRows) {
-        MoveTo(out, 1, kRows + 1);
-        out += profile_.eraseBelow;
-      }
-    }
-    shown_.cells.fill(static_cast<std::uint16_t>(' ' | clearAttribute << 8));
-    shown_.known.fill(true);
-  } else {
-    if (profile_.colours != TerminalProfile::Colours::None) {
-      // Without bce the cleared area has the terminal's own background: blacken what lies
-      // beyond.
-      for (int row = 1; row <= rows_; ++row) {
-        const int first = row <= kRows ? kColumns + 1 : 1;
-        if (first > columns_) continue;
-        MoveTo(out, first, row);
-        out += std::string(static_cast<std::size_t>(columns_ - first), ' ');
-        shown_.cursorColumn = columns_;
-        if (Writable(columns_, row)) PutCell(out, columns_, row, ' ', 0x07);
-      }
-    }
+  if (!erasable) {
+    if (profile_.colours != TerminalProfile::Colours::None) BlackenBeyond(out);
     shown_.known.fill(false);
+    shown_.painted = true;
+    return;
   }
-  shown_.painted = true;
-}
-
-bool FrameWriter::EraseBelow(std::string& out, const Screen& screen, int column, int row) {
-  if (profile_.eraseBelow.empty() || !ErasableBeyond(*shown_.pen, true)) return false;
-  bool changed = false;
-  for (int r = row + 1; r <= VisibleRows(); ++r) {
-    for (int c = 1; c <= kColumns; ++c) {
-      if (!Blank(screen.Glyph(c, r)) || !Shows(*shown_.pen, ' ', screen.Attribute(c, r)))
-        return false;
-      changed = changed || Changed(screen, c, r);
-    }
-  }
-  if (!changed) return false;
-  out += profile_.eraseBelow;
-  Record(screen, row, column, kColumns);
-  for (int r = row + 1; r <= VisibleRows(); ++r) Record(screen, r, 1, kColumns);
-  return true;
-}
-
-int FrameWriter::WriteRun(std::string& out, const Screen& screen, int column, int row) {
-  const std::uint8_t glyph = screen.Glyph(column, row), attribute = screen.Attribute(column, row);
-  SetPen(out, PenShowing(glyph, attribute));
-  const Pen pen = *shown_.pen;
-  // The cells from here that look alike, and the last of them that changed.
-  int end = column, last = column;
-  while (end < kColumns && screen.Glyph(end + 1, row) == glyph &&
-         Shows(pen, glyph, screen.Attribute(end + 1, row))) {
-    ++end;
-    if (Changed(screen, end, row)) last = end;
-  }
-  // The bottom-right cell that may scroll the terminal is written on its own, if at all.
-  const bool guardedEnd = last == columns_ && row == rows_ && !profile_.bottomRightSafe;
-  const int writeLast = guardedEnd && last > column ? last - 1 : last;
-  const auto count = static_cast<std::size_t>(writeLast - column + 1);
-  const std::size_t glyphBytes = profile_.glyphs[glyph].bytes.size();
-  std::size_t written = count * glyphBytes;
-  // A repeat that ends one column before the last leaves libvterm 0.1 (and the terminals built
-  // on it) waiting to wrap, as if it had filled the last: that cell is written out.
-  const std::size_t writtenAfter = writeLast == columns_ - 1 && count > 1 ? 1 : 0;
-  const std::size_t repeats = count - 1 - writtenAfter;
-  bool repeat = false;
-  if (profile_.repeat && repeats > 0) {
-    const std::size_t repeated =
-        glyphBytes * (1 + writtenAfter) + Csi(static_cast<int>(repeats), 'b').size();
-    repeat = repeated < written;
-    if (repeat) written = repeated;
-  }
-
-  if (Blank(glyph) && Erasable(pen)) {
-    if (end == kColumns && !profile_.eraseLine.empty() && ErasableBeyond(pen, false) &&
-        (profile_.eraseLine.size() < written || guardedEnd)) {
-      if (EraseBelow(out, screen, column, row)) return kColumns;
+  if ((clearAttribute & 0x70) != 0 && (columns_ > kColumns || rows_ > kRows)) {
+    SetPen(out, PenShowing(' ', 0x07));
+    for (int row = 1; row <= VisibleRows() && columns_ > kColumns; ++row) {
+      MoveTo(out, kColumns + 1, row);
       out += profile_.eraseLine;
-      Record(screen, row, column, kColumns);
-      return kColumns;
     }
-    if (profile_.eraseCharacters) {
-      // The erase leaves the cursor here: what it costs to go on from here and from after.
-      const std::string erase = Csi(last - column + 1, 'X');
-      int next = last + 1;
-      while (next <= kColumns && !(Changed(screen, next, row) && Writable(next, row))) ++next;
-      std::size_t fromHere = erase.size(), fromAfter = written;
-      if (next <= kColumns) {
-        fromHere += MoveBetween(column, row, next, row).size();
-        fromAfter += MoveBetween(writeLast + 1, row, next, row).size();
-      }
-      if (fromHere < fromAfter || guardedEnd) {
-        out += erase;
-        Record(screen, row, column, last);
-        return last;
-      }
+    if (rows_ > kRows) {
+      MoveTo(out, 1, kRows + 1);
+      out += profile_.eraseBelow;
     }
   }
-  PutCell(out, column, row, glyph, attribute);
-  int c = column + 1;
-  if (repeat) {
-    out += Csi(static_cast<int>(repeats), 'b');
-    c += static_cast<int>(repeats);
-    CursorAt(c);
-  }
-  for (; c <= writeLast; ++c) PutCell(out, c, row, screen.Glyph(c, row), screen.Attribute(c, row));
-  Record(screen, row, column, writeLast);
-  return writeLast;
+  shown_.cells.fill(static_cast<std::uint16_t>(' ' | clearAttribute << 8));
+  shown_.known.fill(true);
+  shown_.painted = true;
 }
 
 void FrameWriter::Notice(std::string& out) {
@@ -480,16 +376,7 @@ std::string FrameWriter::Frame(const Screen& screen) {
                                                    screen.Attribute(column, row) << 8);
       if (shown_.known[index] && shown_.cells[index] == cell) continue;  // the common case
       if (!Changed(screen, column, row) || !Writable(column, row)) continue;
-      if (shown_.cursorColumn != column || shown_.cursorRow != row) {
-        const std::string move = MoveBytes(column, row);
-        if (auto rewrite = Rewrite(screen, row, column, move.size())) {
-          out += *rewrite;
-        } else {
-          out += move;
-        }
-        shown_.cursorColumn = column;
-        shown_.cursorRow = row;
-      }
+      if (shown_.cursorColumn != column || shown_.cursorRow != row) Reach(out, screen, column, row);
       column = WriteRun(out, screen, column, row);
     }
   }

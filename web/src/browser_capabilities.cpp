@@ -12,7 +12,8 @@ TerminalProfile Profile() {
   profile.eraseBelow = "\x1b[J";
   profile.eraseCharacters = true;
   profile.repeat = true;
-  profile.lineFeedDown = true;  // xterm.js converts no line feed into a new line
+  profile.repeatWrapsOneEarly = true;  // not asked of xterm.js: a repeat stops short as before
+  profile.lineFeedDown = true;         // xterm.js converts no line feed into a new line
   profile.underlineCursor = "\x1b[3 q";
   return profile;
 }

@@ -33,6 +33,10 @@ struct TerminalProfile {
   std::string eraseLine, eraseBelow;
   bool eraseCharacters = false;
   bool repeat = false;
+  // A repeat that ends one column before the last leaves the terminal waiting to wrap, as if it
+  // had filled the last (libvterm 0.1, and the terminals built on it): such a repeat stops a
+  // glyph short and that glyph is written out.
+  bool repeatWrapsOneEarly = false;
   bool lineFeedDown = false;       // cud1 is a line feed, which keeps the column (ONLCR is off)
   std::string syncBegin, syncEnd;  // Sync: the terminal shows what lies between at once
   std::string hideCursor = "\x1b[?25l";
@@ -40,13 +44,17 @@ struct TerminalProfile {
   std::string underlineCursor;  // the cursor style for a visible cursor, if the terminal has one
 };
 
-// Writes frames: the bytes that bring the terminal from what it shows to a screen. Only the
-// cells that look different are written (a blank shows no text colour), in row order, with the
-// shortest cursor move to each run of changes and one SGR sequence where the rendition changes;
-// a run of one glyph is repeated and a run of blanks erased where the terminal can and that is
-// shorter. A first or large frame goes inside the terminal's synchronized-update strings. The 80 x
-// 25 screen sits at the terminal's top-left; a terminal of 24 rows shows rows 1 to 24, a smaller
-// one a notice asking for a larger terminal.
+// Writes frames: the bytes that bring the terminal from what it shows to a screen. The cells
+// that look different (a blank shows no text colour) are brought up to date in row order, with
+// one SGR sequence where the rendition changes. For each run of them the writer weighs every
+// way it has: reaching it by a cursor move or by writing again the unchanged cells before it,
+// then writing the run, repeating its glyph, or erasing it by count, to the line's end or to
+// the screen's end, where the terminal can; it takes the fewest bytes, counting for each the
+// cursor move from where it leaves the cursor to the row's next change (Cheapest). So unchanged
+// cells are written again where that is shorter than moving past them. A first or large frame
+// goes inside the terminal's synchronized-update strings. The 80 x 25 screen sits at the
+// terminal's top-left; a terminal of 24 rows shows rows 1 to 24, a smaller one a notice asking
+// for a larger terminal.
 class FrameWriter {
  public:
   explicit FrameWriter(TerminalProfile profile, int columns = kColumns, int rows = kRows);
@@ -56,8 +64,11 @@ class FrameWriter {
   // The terminal's contents are unknown (after a suspend, say): the next frame repaints all.
   void Invalidate();
   // Whether runs of one glyph go as the glyph and a repeat count, once the terminal is known to
-  // do it.
-  void SetRepeat(bool repeat) { profile_.repeat = repeat; }
+  // do it, and whether its repeats wrap one column early.
+  void SetRepeat(bool repeat, bool wrapsOneEarly) {
+    profile_.repeat = repeat;
+    profile_.repeatWrapsOneEarly = wrapsOneEarly;
+  }
 
   // The bytes to write; empty when the terminal already shows the screen.
   std::string Frame(const Screen& screen);
@@ -86,9 +97,48 @@ class FrameWriter {
   bool Erasable(const Pen& pen) const;
   bool ErasableBeyond(const Pen& pen, bool below) const;
   void Record(const Screen& screen, int row, int first, int last);
-  // Writes the run of changes that begins at the cursor; the last column it took care of.
+
+  // The cells from a change on that look alike with the current pen: the last of them, the last
+  // that changed, the last that may be written (the bottom-right cell that would scroll the
+  // terminal goes on its own, if at all) and the glyphs a repeat of the first would stand for.
+  struct Run {
+    int column, row;
+    std::uint8_t glyph;
+    int end, last, writeLast;
+    bool guarded;  // ends on that bottom-right cell
+    int repeats;   // 0: no repeat
+  };
+  // A way of bringing cells up to date: its bytes, the column it leaves the cursor at (past the
+  // last column: not certain) and the last column it takes care of. A write that ends on the
+  // bottom-right cell that would scroll needs the wrap guard, which any erase spares.
+  enum class Way { Move, Rewrite, Write, Repeat, EraseBelow, EraseLine, EraseCharacters };
+  struct Option {
+    Way way;
+    std::size_t bytes;
+    int cursor, last;
+    bool guarded;
+  };
+  struct Options {
+    std::array<Option, 5> items;
+    int count = 0;
+    void Add(const Option& option) { items[static_cast<std::size_t>(count++)] = option; }
+  };
+  // The option the writer takes: one without the wrap guard before one with it, then the fewest
+  // bytes, the cursor move from where it leaves the cursor to the row's next change counted for
+  // each; on a tie the first.
+  const Option& Cheapest(const Screen& screen, int row, const Options& options) const;
+  int NextChange(const Screen& screen, int row, int from) const;
+  // Brings the cursor to (column, row) by a move or by writing the cells before it again.
+  void Reach(std::string& out, const Screen& screen, int column, int row);
+  // Brings the run of changes that begins at the cursor up to date; the last column it took
+  // care of.
   int WriteRun(std::string& out, const Screen& screen, int column, int row);
-  bool EraseBelow(std::string& out, const Screen& screen, int column, int row);
+  Run RunFrom(const Screen& screen, int column, int row) const;
+  void AddWrites(const Run& run, Options& options) const;
+  void AddErases(const Screen& screen, const Run& run, Options& options) const;
+  // Whether the rows below show only blanks the pen's erase leaves, and one of them changed.
+  bool ErasesBelow(const Screen& screen, int row) const;
+  int Take(std::string& out, const Screen& screen, const Run& run, const Option& option);
   void SetPen(std::string& out, const Pen& pen);
   std::string MoveBytes(int column, int row) const;
   std::string MoveBetween(int fromColumn, int fromRow, int column, int row) const;
@@ -98,10 +148,16 @@ class FrameWriter {
   // Where the cursor is after writing up to column - 1; past the last column it is not certain.
   void CursorAt(int column);
   void Repaint(std::string& out, const Screen& screen);
+  // The attribute the first frame clears in: the commonest blank's background and the first
+  // glyph's text colour, where the terminal erases in it.
+  std::uint8_t ClearAttribute(const Screen& screen) const;
+  // Without bce the cleared area has the terminal's own background: what lies beyond the screen
+  // is written black.
+  void BlackenBeyond(std::string& out);
   void Notice(std::string& out);
   void PlaceCursor(std::string& out, const Screen& screen);
   // Bytes that rewrite the unchanged cells from the cursor up to (not including) column, when
-  // that is cheaper than moving there; empty otherwise.
+  // they are fewer than limit; empty otherwise.
   std::optional<std::string> Rewrite(const Screen& screen, int row, int column,
                                      std::size_t limit) const;
 
