@@ -112,7 +112,8 @@ bool TerminalBackend::ReadCapabilities(std::string& error) {
   const auto [columns, rows] = TerminalSize();
   TerminalProfile profile = ReadProfile(*terminfo_, textMode_, utf8);
   // No repeat until the terminal has shown it does it.
-  if (profile.repeat) repeatProbe_ = repeat_probe::Query(profile);
+  if (profile.repeat) repeatProbe_ = repeat_probe::Query(profile, columns);
+  probeColumns_ = columns;
   profile.repeat = false;
   writer_.emplace(std::move(profile), columns, rows);
   input_.emplace(ReadKeyStrings(*terminfo_), LocaleCharacterSet());
@@ -166,10 +167,12 @@ void TerminalBackend::AskTerminal() {
 void TerminalBackend::TakeUpAnswers() {
   if (!asked_) return;
   TakeUpKeyboardProtocol();
-  if (!repeating_ && !repeatProbe_.empty() && repeat_probe::Repeated(input_->Answers())) {
-    repeating_ = true;
-    writer_->SetRepeat(true, true);
-  }
+  if (repeating_ || repeatProbe_.empty()) return;
+  using repeat_probe::Answer;
+  const Answer answer = repeat_probe::Repeated(input_->Answers(), probeColumns_);
+  if (answer == Answer::NoRepeat) return;
+  repeating_ = true;
+  writer_->SetRepeat(true, answer == Answer::RepeatsWrappingOneEarly);
 }
 
 void TerminalBackend::TakeUpKeyboardProtocol() {

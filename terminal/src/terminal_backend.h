@@ -113,6 +113,7 @@ class TerminalBackend final : public Backend {
   bool gone_ = false;  // the terminal takes no more output
   bool asked_ = false, keyboardPushed_ = false;
   std::string repeatProbe_;  // empty where the entry has no rep
+  int probeColumns_ = 0;     // the terminal's columns when it was asked
   bool repeating_ = false;
 };
 

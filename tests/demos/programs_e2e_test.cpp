@@ -167,9 +167,9 @@ std::string CsiFinals(const std::string& output) {
   return finals;
 }
 
-// What the program asks at start-up whether the terminal repeats: on the second row, a frame
-// glyph, two repeats of it, and where the cursor went.
-constexpr std::string_view kRepeatProbe = "\x1b[2H\u2500\x1b[2b\x1b[6n";
+// What the program asks at start-up whether the terminal repeats: four columns from the second
+// row's end, a frame glyph, two repeats of it, another glyph, and where the cursor went.
+constexpr std::string_view kRepeatProbe = "\x1b[2;77H\u2500\x1b[2b\u2500\x1b[6n";
 
 // The output without the repeat probe, and whether it held one.
 std::pair<std::string, bool> WithoutTheProbe(std::string output) {
@@ -243,7 +243,7 @@ TEST(MenudemoInATerminal, ARepeatConfirmedAfterTheWaitActsAsNoKeyAndIsUsedFromTh
   ASSERT_EQ(AwaitGolden(terminal, "menudemo_disk_open"), "");
   ASSERT_EQ(CsiFinals(WithoutTheProbe(terminal.Output()).first).find('b'), std::string::npos);
   const std::size_t answered = terminal.Output().size();
-  terminal.Write("\x1b[2;4R\x1b[?62;22c");
+  terminal.Write("\x1b[3;2R\x1b[?62;22c");  // as libvterm answers, its repeat wrapping early
   terminal.Settle();
   EXPECT_EQ(DescribeDifference(ReadGolden("menudemo_disk_open"), terminal.Golden(), Cells::AsShown),
             "");
