@@ -13,8 +13,9 @@ constexpr int kRow = 2, kLeastColumns = 5;
 
 std::string Query(const TerminalProfile& profile, int columns) {
   const GlyphBytes& glyph = profile.glyphs[kSingleHorizontalLine];
-  std::string query = glyph.bytes + "\x1b[2b" + glyph.bytes;
+  std::string query = glyph.bytes + "\x1b[2b";
   if (glyph.lineDrawing) query = profile.lineDrawingOn + query + profile.lineDrawingOff;
+  query += ' ';  // on the last column, or the next row where the repeat wrapped early
   const int first = columns >= kLeastColumns ? columns - 3 : 1;
   return "\x1b[" + std::to_string(kRow) + ";" + std::to_string(first) + "H" + query + "\x1b[6n";
 }

@@ -12,8 +12,8 @@ namespace pulldown::console::repeat_probe {
 // repeats no glyph beyond ASCII, mosh 1.4 and urxvt 9.30 none). Asked with the start-up
 // queries, before the device attributes, on the second row of the screen just cleared, which
 // the first frame clears again: four columns from the row's end, a frame glyph as the frame
-// writer sends it, two repeats of it that end one column before the last, another glyph, and
-// the cursor's place. Asked in the plain form, which every terminal answers (foot, Alacritty
+// writer sends it, two repeats of it that end one column before the last, a blank, and the
+// cursor's place. Asked in the plain form, which every terminal answers (foot, Alacritty
 // and Konsole answer no DEC form); below the first row its answer (CSI row ; column R) is no
 // key's, as Shift+F3 and its kin are CSI 1 ; modifiers R.
 std::string Query(const TerminalProfile& profile, int columns);

@@ -168,8 +168,8 @@ std::string CsiFinals(const std::string& output) {
 }
 
 // What the program asks at start-up whether the terminal repeats: four columns from the second
-// row's end, a frame glyph, two repeats of it, another glyph, and where the cursor went.
-constexpr std::string_view kRepeatProbe = "\x1b[2;77H\u2500\x1b[2b\u2500\x1b[6n";
+// row's end, a frame glyph, two repeats of it, a blank, and where the cursor went.
+constexpr std::string_view kRepeatProbe = "\x1b[2;77H\u2500\x1b[2b \x1b[6n";
 
 // The output without the repeat probe, and whether it held one.
 std::pair<std::string, bool> WithoutTheProbe(std::string output) {

@@ -7,7 +7,7 @@ namespace {
 
 using repeat_probe::Answer;
 
-// Where the cursor went after the probe's glyph, its two repeats and the glyph after them,
+// Where the cursor went after the probe's glyph, its two repeats and the blank after them,
 // written from four columns before the second row's end.
 TEST(RepeatProbe, TheCursorsPlaceTellsWhetherAndHowTheTerminalRepeats) {
   struct Case {
@@ -33,7 +33,7 @@ TEST(RepeatProbe, TheCursorsPlaceTellsWhetherAndHowTheTerminalRepeats) {
 
 TEST(RepeatProbe, TheQueryStartsFourColumnsFromTheSecondRowsEnd) {
   TerminalProfile profile;
-  EXPECT_EQ(repeat_probe::Query(profile, 80), "\x1b[2;77H\u2500\x1b[2b\u2500\x1b[6n");
+  EXPECT_EQ(repeat_probe::Query(profile, 80), "\x1b[2;77H\u2500\x1b[2b \x1b[6n");
 }
 
 }  // namespace

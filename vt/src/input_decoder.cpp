@@ -344,18 +344,25 @@ std::size_t InputDecoder::DecodeControlSequence(std::string_view bytes, std::siz
       Emit(MapAltCharacter(static_cast<unsigned char>(introducer)), out);
     return end;
   }
-  const std::string_view parameters = bytes.substr(start, end - start);
+  EmitSequence(bytes.substr(start, end + 1 - start), bytes.substr(start, end - start), introducer,
+               static_cast<char>(final), modifiers, out);
+  return end + 1;
+}
+
+void InputDecoder::EmitSequence(std::string_view sequence, std::string_view parameters,
+                                char introducer, char final, unsigned modifiers,
+                                std::vector<TerminalInput>& out) const {
+  const bool ss3 = introducer == 'O';
   const bool plainCsi = !ss3 && modifiers == 0;
-  if (const auto reply = plainCsi ? Reply(parameters, static_cast<char>(final)) : std::nullopt) {
+  if (const auto reply = plainCsi ? Reply(parameters, final) : std::nullopt) {
     out.emplace_back(*reply);
-  } else if (const KeyString* key = TerminfoKey(introducer, bytes.substr(start, end + 1 - start))) {
+  } else if (const KeyString* key = TerminfoKey(introducer, sequence)) {
     out.emplace_back(MapModifiedTerminalKey(key->key, modifiers | key->modifiers));
   } else if (ss3) {
-    Emit(Ss3Key(parameters, static_cast<char>(final), modifiers), out);
+    Emit(Ss3Key(parameters, final, modifiers), out);
   } else {
-    Emit(CsiKey(parameters, static_cast<char>(final), modifiers), out);
+    Emit(CsiKey(parameters, final, modifiers), out);
   }
-  return end + 1;
 }
 
 std::size_t InputDecoder::DecodeSgrMouseReport(std::string_view bytes, std::size_t start,
