@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
@@ -65,6 +66,19 @@ struct Findings {
     if (faults[kind]++ < 3) examples.push_back(kind + ": " + detail);
   }
 };
+
+// What the system tells of the program: its state (R, S, T ...) and where in the kernel it waits.
+std::string ProgramState(pid_t pid) {
+  const std::string base = "/proc/" + std::to_string(pid) + "/";
+  std::ifstream stat(base + "stat"), wchan(base + "wchan");
+  const std::string text{std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>()};
+  std::string where;
+  std::getline(wchan, where);
+  const std::size_t end = text.rfind(')');
+  const char state = end != std::string::npos && end + 2 < text.size() ? text[end + 2] : '?';
+  return std::string("the program in state ") + state +
+         (where.empty() || where == "0" ? "" : ", waiting in " + where);
+}
 
 std::string Hex(std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -152,7 +166,8 @@ class Stress {
         ++findings_.pieces;
         findings_.bytes += static_cast<long>(piece.size());
         if (!terminal.TryWrite(piece, kPatience) && terminal.Running()) {
-          findings_.Fault("stopped taking input", "after " + Hex(lastInput));
+          findings_.Fault("stopped taking input",
+                          ProgramState(terminal.Pid()) + ", after " + Hex(lastInput));
           break;
         }
         terminal.ReadPending();
@@ -182,7 +197,7 @@ class Stress {
     terminal.Signal(SIGSTOP);
     if (terminal.WaitUntilStopped(kPatience))
       terminal.SetLineSettings(terminal.InitialLineSettings());
-    else
+    else if (terminal.Running())
       ++findings_.unseenStops;
     terminal.Signal(SIGCONT);
   }
@@ -203,7 +218,8 @@ class Stress {
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (!status) {
       findings_.Fault("did not end on an ending signal",
-                      std::string(strsignal(sig)) + (unread ? ", terminal not reading" : ""));
+                      std::string(strsignal(sig)) + (unread ? ", terminal not reading, " : ", ") +
+                          ProgramState(terminal.Pid()));
     } else if (ms > findings_.slowestEndMs) {
       findings_.slowestEndMs = ms;
     }
