@@ -121,6 +121,12 @@ TEST(TypedCharacters, ReachTheMaskPromptWholeAfterAPauseAndInASingleByteLocale) 
   const Case cases[] = {
       {"UTF-8 split by a pause", false, {"ab\xc3", "\xa9z"}, "ab\xc3\xa9z"},
       {"UTF-8 split twice", false, {"ab\xe2\x96", "\x92", "z"}, "ab\xe2\x96\x92z"},
+      // An answer a slow link pauses in: none of it becomes keys.
+      {"OSC 52 split twice",
+       false,
+       {"ab\x1b]52;c;" + std::string(20000, 'Q'), std::string(300, 'Q'), "Q\az"},
+       "abz"},
+      {"DCS split", false, {"ab\x1bP>|foot(1.1", "3.1)\x1b\\z"}, "abz"},
       // Code page 437's e acute is drawn as its ASCII stand-in outside UTF-8.
       {"ISO-8859-1", true, {"ab\xe9z"}, "abez"},
   };

@@ -198,6 +198,17 @@ TEST_F(OperationBoundsTest, TheConsolesPositionsAtAnyInt) {
     Script().Text("typed").Key(kEnter);
     EXPECT_LE(console::ReadLine(length).size(), 5u) << length;
   }
+  InstallMouse();
+  for (const int a : ints) {
+    for (const int b : ints) {
+      Script().MouseAt(a, b, 1);
+      console::MouseDriverRegisters regs;
+      regs.ax = 3;
+      console::CallMouseDriver(regs);
+    }
+  }
+  EXPECT_EQ(console::MouseAtCell(INT_MAX, INT_MIN, 1),
+            (console::MouseState{INT16_MAX, INT16_MIN, 1}));
 }
 
 TEST_F(OperationBoundsTest, TheSaveStackPastItsSlots) {

@@ -27,9 +27,16 @@ struct MouseState {
   friend bool operator==(const MouseState&, const MouseState&) = default;
 };
 
+// The state with the pointer on a cell; a cell too far off the screen for a driver word is
+// taken as the farthest one that fits.
 inline MouseState MouseAtCell(int column, int row, std::uint16_t buttons) {
-  return {static_cast<std::int16_t>((column - 1) * 8), static_cast<std::int16_t>((row - 1) * 8),
-          buttons};
+  const auto units = [](int cell) {
+    const long long value = (static_cast<long long>(cell) - 1) * 8;
+    return static_cast<std::int16_t>(value < INT16_MIN   ? INT16_MIN
+                                     : value > INT16_MAX ? INT16_MAX
+                                                         : value);
+  };
+  return {units(column), units(row), buttons};
 }
 
 // The seam between the console and the world: a real terminal or a headless test script.
