@@ -657,14 +657,6 @@ void PtyTerminal::ShellWrites(std::string_view bytes) {
 namespace {
 
 // The first fields of /proc/<pid>/syscall: the call the process sits in and its first argument.
-std::pair<long, long> CurrentCall(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  std::string argument;
-  if (!(file >> number >> argument)) return {-1, -1};
-  return {number, std::stol(argument, nullptr, 16)};
-}
-
 char ProcessState(pid_t pid) {
   std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -674,12 +666,25 @@ char ProcessState(pid_t pid) {
 
 }  // namespace
 
+std::pair<long, long> CurrentCall(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  std::string argument;
+  if (!(file >> number >> argument)) return {-1, -1};
+  return {number, std::stol(argument, nullptr, 16)};
+}
+
 bool PtyTerminal::StopReadingUntilBlocked(Milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   int blockedSamples = 0;
   while (Clock::now() < deadline && Running()) {
     const auto [call, descriptor] = CurrentCall(pid_);
-    blockedSamples = call == SYS_write && descriptor == STDOUT_FILENO ? blockedSamples + 1 : 0;
+    // In a write, or waiting for room to write in (poll or ppoll on a full output queue).
+    int unread = 0;
+    const bool waiting = (call == SYS_poll || call == SYS_ppoll) &&
+                         ioctl(master_, FIONREAD, &unread) == 0 && unread >= 1024;
+    const bool writing = call == SYS_write && descriptor == STDOUT_FILENO;
+    blockedSamples = writing || waiting ? blockedSamples + 1 : 0;
     if (blockedSamples >= 5) return true;
     std::this_thread::sleep_for(Milliseconds(20));
   }

@@ -35,6 +35,8 @@ TerminalStatistics statistics;
 
 // How often a program in the background looks whether it is in the foreground again.
 constexpr auto kForegroundCheck = std::chrono::milliseconds(20);
+// How long a program stopped in effect waits for a shell to take the terminal.
+constexpr auto kShellPatience = std::chrono::seconds(1);
 // How often a program that works between its input tests looks at the terminal for input.
 constexpr auto kLookInterval = std::chrono::microseconds(100);
 
@@ -73,17 +75,7 @@ bool TerminalBackend::Start(std::string& error) {
     return false;
   }
 
-  // Until the restore is armed, a Ctrl-C or a hang-up waits.
-  sigset_t ending, before;
-  sigemptyset(&ending);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH}) sigaddset(&ending, sig);
-  sigprocmask(SIG_BLOCK, &ending, &before);
-  struct Unblock {
-    sigset_t* mask;
-    ~Unblock() { sigprocmask(SIG_SETMASK, mask, nullptr); }
-  } unblock{&before};
-
-  if (!ReadCapabilities(error) || !EnterModes(error)) {
+  if (!Prepare(error)) {
     terminfo_.reset();
     terminal_signals::Uninstall();
     return false;
@@ -91,6 +83,15 @@ bool TerminalBackend::Start(std::string& error) {
   TakeScreen();
   if (keyboard_protocol::Wanted()) AskTerminal();
   return true;
+}
+
+bool TerminalBackend::Prepare(std::string& error) {
+  // Until the restore is armed, a Ctrl-C or a hang-up waits.
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH}) sigaddset(&ending, sig);
+  const terminal_signals::SignalsHeld held(ending);
+  return ReadCapabilities(error) && EnterModes(error);
 }
 
 bool TerminalBackend::ReadCapabilities(std::string& error) {
@@ -293,6 +294,14 @@ bool TerminalBackend::FollowJobControl(bool continued, Clock::time_point now) {
     terminal_signals::Released();
     return false;
   }
+  // Stopped in effect: the shell has yet to take the terminal (and give it back), unless nobody
+  // has taken it for kShellPatience.
+  if (terminal_signals::StoppedInEffect()) {
+    if (!stoppedAt_) stoppedAt_ = now;
+    if (now - *stoppedAt_ < kShellPatience) return false;
+    bellPending_ = true;
+  }
+  stoppedAt_.reset();
   // The shell has set its own line settings and written over the screen meanwhile.
   if (!terminal_signals::Retake()) TerminalGone();
   writer_->Invalidate();

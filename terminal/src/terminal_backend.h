@@ -48,6 +48,9 @@ class TerminalBackend final : public Backend {
   [[noreturn]] void EndProgram(int exitCode, std::string_view message) override;
 
  private:
+  // ReadCapabilities and EnterModes, with the ending signals held off until the restore is
+  // armed.
+  bool Prepare(std::string& error);
   // What the terminal's entry says: its profile for the frame writer, keys, mouse, sequences.
   bool ReadCapabilities(std::string& error);
   // The program's line settings, with the restore armed for every way out; false, with the
@@ -105,10 +108,11 @@ class TerminalBackend final : public Backend {
   IdleRule idle_;
   std::vector<pollfd> descriptors_;  // what a wait polls
   Clock::time_point lastForegroundCheck_{};
-  Clock::time_point lastLook_{};       // when the terminal was last looked at for input
-  Clock::time_point lastFrameLook_{};  // and the screen for a frame
-  bool looked_ = false;                // this test looked at the terminal or the screen
-  bool inputReady_ = false;            // the last wait ended with input to read
+  std::optional<Clock::time_point> stoppedAt_;  // when a stop in effect was first seen
+  Clock::time_point lastLook_{};                // when the terminal was last looked at for input
+  Clock::time_point lastFrameLook_{};           // and the screen for a frame
+  bool looked_ = false;                         // this test looked at the terminal or the screen
+  bool inputReady_ = false;                     // the last wait ended with input to read
   bool stopped_ = false;
   bool gone_ = false;  // the terminal takes no more output
   bool asked_ = false, keyboardPushed_ = false;

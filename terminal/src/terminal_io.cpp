@@ -16,26 +16,26 @@ class SystemIo final : public TerminalIo {
 
   long Read(char* buffer, std::size_t size) override {
     // A read in the background fails with EIO instead of stopping the program with SIGTTIN.
-    sigset_t input, before;
-    sigemptyset(&input);
-    sigaddset(&input, SIGTTIN);
-    sigprocmask(SIG_BLOCK, &input, &before);
-    const ssize_t n = ::read(STDIN_FILENO, buffer, size);
-    const int readError = errno;
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-    errno = readError;
-    return n;
+    const terminal_signals::SignalsHeld held(Ttin());
+    return ::read(STDIN_FILENO, buffer, size);
   }
 
   bool WriteAll(std::string_view bytes) override {
+    // Without blocking where it can: a write blocked on a full terminal would start again after
+    // a stop and a continue, and go to the shell's screen.
+    const int output = terminal_signals::OutputDescriptor();
     const char* data = bytes.data();
     std::size_t length = bytes.size();
     while (length > 0) {
-      const ssize_t n = ::write(STDOUT_FILENO, data, length);
+      // Given back meanwhile (a stop): the rest is not written; the first frame after the
+      // terminal is taken again repaints it all.
+      if (!terminal_signals::Taken()) return true;
+      const ssize_t n = ::write(output, data, length);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && errno == EAGAIN) {
-        pollfd out{STDOUT_FILENO, POLLOUT, 0};
-        ::poll(&out, 1, 100);
+        // A wait for room that a signal ends.
+        pollfd out{output, POLLOUT, 0};
+        ::poll(&out, 1, -1);
         continue;
       }
       if (n <= 0) return false;
@@ -57,7 +57,21 @@ class SystemIo final : public TerminalIo {
 
   bool Background() override {
     const pid_t foreground = tcgetpgrp(STDIN_FILENO);
-    return foreground > 0 && foreground != getpgrp();
+    if (foreground < 0) return false;
+    if (foreground > 0) return foreground != getpgrp();
+    // Neither group can be seen from here (a PID namespace of the program's own): a read of
+    // nothing fails only in the background.
+    const terminal_signals::SignalsHeld held(Ttin());
+    char none;
+    return ::read(STDIN_FILENO, &none, 0) < 0 && errno == EIO;
+  }
+
+ private:
+  static sigset_t Ttin() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTTIN);
+    return set;
   }
 };
 

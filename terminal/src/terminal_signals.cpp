@@ -32,6 +32,8 @@ StoredSequence resetSequence, reenterSequence;
 volatile sig_atomic_t armed = 0;
 // The terminal is in the program's settings: not given back for a stop, not the shell's.
 volatile sig_atomic_t taken = 0;
+// A stop taken by the first process of a PID namespace, which no signal stops.
+volatile sig_atomic_t stoppedInEffect = 0;
 // Each signal the loop must see is written into the pipe as its number.
 int wakePipe[2] = {-1, -1};
 // Counts the bytes written: the loop reads the pipe only when it moved. A handler runs between
@@ -117,6 +119,22 @@ void GiveBackPromptly() {
   errno = savedErrno;
 }
 
+// Gives the terminal back with `giveBack` where it is taken; from then on it is not. Every way
+// out comes through here, with the other handlers held off, so it is given back once.
+void GiveBackOnce(void (*giveBack)()) {
+  if (armed && taken) giveBack();
+  taken = 0;
+}
+
+// What Restore and Retake hold off while they write: all but the ending signals, whose handlers
+// give the terminal back without waiting on a terminal that reads nothing.
+sigset_t AllButEnding() {
+  sigset_t set;
+  sigfillset(&set);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigdelset(&set, sig);
+  return set;
+}
+
 void Unblock(int sig) {
   sigset_t set;
   sigemptyset(&set);
@@ -142,11 +160,8 @@ void SetHandler(int sig, void (*handler)(int)) {
 }
 
 void OnEndingSignal(int sig) {
-  if (armed) {
-    if (taken) GiveBackPromptly();
-    taken = 0;
-    armed = 0;
-  }
+  GiveBackOnce(GiveBackPromptly);
+  armed = 0;
   ::signal(sig, SIG_DFL);
   Unblock(sig);
   ::raise(sig);
@@ -169,8 +184,15 @@ void OnSuspend(int) {
     errno = savedErrno;
     return;
   }
-  if (armed && taken) GiveBackPromptly();
-  taken = 0;
+  GiveBackOnce(GiveBackPromptly);
+  // The first process of a PID namespace (a container's, unshare -fp's) ignores a stop signal:
+  // its parent stops and the shell takes the terminal, so the loop acts as if stopped.
+  if (::getpid() == 1) {
+    stoppedInEffect = 1;
+    Wake(SIGTSTP);
+    errno = savedErrno;
+    return;
+  }
   ::signal(SIGTSTP, SIG_DFL);
   Unblock(SIGTSTP);
   ::raise(SIGTSTP);
@@ -192,14 +214,9 @@ void OnWake(int sig) {
 }
 
 void OnTerminate() {
-  sigset_t all;
-  sigfillset(&all);
-  sigprocmask(SIG_BLOCK, &all, nullptr);
-  if (armed) {
-    if (taken) GiveBackPromptly();
-    taken = 0;
-    armed = 0;
-  }
+  const SignalsHeld held;
+  GiveBackOnce(GiveBackPromptly);
+  armed = 0;
   if (previousTerminate != nullptr) previousTerminate();
   std::abort();
 }
@@ -254,32 +271,24 @@ bool Install() {
 void Arm(const struct termios& saved, const std::string& reset, const struct termios& program,
          const std::string& reenter) {
   StoredSequence newReset = Copy(reset), newReenter = Copy(reenter);
-  sigset_t all, before;
-  sigfillset(&all);
-  sigprocmask(SIG_BLOCK, &all, &before);
-  savedSettings = saved;
-  programSettings = program;
-  std::swap(resetSequence, newReset);
-  std::swap(reenterSequence, newReenter);
-  if (!armed) taken = 1;
-  armed = 1;
-  sigprocmask(SIG_SETMASK, &before, nullptr);
+  {
+    const SignalsHeld held;
+    savedSettings = saved;
+    programSettings = program;
+    std::swap(resetSequence, newReset);
+    std::swap(reenterSequence, newReenter);
+    if (!armed) taken = 1;
+    armed = 1;
+  }
   delete[] newReset.bytes;
   delete[] newReenter.bytes;
 }
 
 void Restore() {
-  // Keeps a handler from giving the terminal back a second time while this runs.
-  sigset_t all, before;
-  sigfillset(&all);
-  sigprocmask(SIG_BLOCK, &all, &before);
-  if (armed) {
-    // In the background the shell has the terminal: its settings stay.
-    if (taken) GiveBack();
-    taken = 0;
-    armed = 0;
-  }
-  sigprocmask(SIG_SETMASK, &before, nullptr);
+  // In the background the shell has the terminal: its settings stay.
+  const SignalsHeld held(AllButEnding());
+  GiveBackOnce(GiveBack);
+  armed = 0;
 }
 
 void Uninstall() {
@@ -295,6 +304,10 @@ void Uninstall() {
 
 int WakeDescriptor() {
   return wakePipe[0];
+}
+
+int OutputDescriptor() {
+  return promptOutput >= 0 ? promptOutput : STDOUT_FILENO;
 }
 
 bool WakesPending() {
@@ -323,33 +336,45 @@ bool Taken() {
 }
 
 bool Retake() {
-  sigset_t all, before;
-  sigfillset(&all);
-  sigprocmask(SIG_BLOCK, &all, &before);
-  bool done = !armed;
-  if (armed) {
-    done = tcsetattr(STDIN_FILENO, TCSANOW, &programSettings) == 0;
-    WriteAll(STDOUT_FILENO, reenterSequence.bytes, reenterSequence.length);
-    taken = 1;
-  }
-  sigprocmask(SIG_SETMASK, &before, nullptr);
+  const SignalsHeld held(AllButEnding());
+  stoppedInEffect = 0;
+  if (!armed) return true;
+  // Taken first: an ending signal from here on gives the terminal back.
+  taken = 1;
+  const bool done = tcsetattr(STDIN_FILENO, TCSANOW, &programSettings) == 0;
+  WriteAll(STDOUT_FILENO, reenterSequence.bytes, reenterSequence.length);
   return done;
+}
+
+bool StoppedInEffect() {
+  return stoppedInEffect != 0;
 }
 
 void Released() {
   taken = 0;
+  stoppedInEffect = 0;
 }
 
 void StopGroup() {
-  sigset_t all, before;
-  sigfillset(&all);
-  sigprocmask(SIG_BLOCK, &all, &before);
-  if (armed && taken && !Orphaned()) {
-    GiveBackPromptly();
-    taken = 0;
+  {
+    const SignalsHeld held;
+    if (!Orphaned()) GiveBackOnce(GiveBackPromptly);
   }
-  sigprocmask(SIG_SETMASK, &before, nullptr);
   ::kill(0, SIGTSTP);
+}
+
+SignalsHeld::SignalsHeld() {
+  sigset_t all;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before_);
+}
+
+SignalsHeld::SignalsHeld(const sigset_t& held) {
+  sigprocmask(SIG_BLOCK, &held, &before_);
+}
+
+SignalsHeld::~SignalsHeld() {
+  sigprocmask(SIG_SETMASK, &before_, nullptr);
 }
 
 void SetWakePathHook(void (*hook)(int point)) {

@@ -198,7 +198,8 @@ class PtyTerminal {
   ExitStatus WaitForExit(Milliseconds timeout = Milliseconds(10000));
 
   // A terminal that stops reading. Reads nothing until the program has sat in a write to the
-  // terminal for a while, its output buffer full; false at the timeout.
+  // terminal, or in a wait for room to write, for a while, its output buffer full; false at the
+  // timeout.
   bool StopReadingUntilBlocked(Milliseconds timeout = Milliseconds(10000));
   // Waits for the program to end without reading any of its output: nothing when it is still
   // running at the timeout (it is left running).
@@ -233,6 +234,9 @@ class PtyTerminal {
   std::size_t shown_ = 0;  // of output_, what the emulator has seen
 };
 
+// The system call the process sits in and its first argument, from /proc/PID/syscall; -1, -1
+// when it runs or cannot be read.
+std::pair<long, long> CurrentCall(pid_t pid);
 // True when the two line settings agree in every flag and control character.
 bool SameLineSettings(const struct termios& a, const struct termios& b);
 
