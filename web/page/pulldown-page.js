@@ -13,6 +13,12 @@ const kThemeNames = ["black", "blue", "green", "cyan", "red", "magenta", "yellow
 const requested = new URLSearchParams(location.search).get("program");
 const program = kPrograms.includes(requested) ? requested : "menudemo";
 
+// The program loads while the terminal is set up; it starts once this script has run.
+const script = document.createElement("script");
+script.src = program + ".js";
+script.onload = () => Start();
+document.body.append(script);
+
 function PcTheme() {
   const theme = {background: kPcPalette[0], foreground: kPcPalette[7], cursor: kPcPalette[7],
                  cursorAccent: kPcPalette[0]};
@@ -153,7 +159,3 @@ document.querySelectorAll("nav a").forEach(link => {
   }
 });
 Fit();
-const script = document.createElement("script");
-script.src = program + ".js";
-script.onload = Start;
-document.body.append(script);

@@ -110,4 +110,7 @@ try {
   await chromium.close();
   server.close();
 }
-console.log(missed.length === 0 ? "targets: all met" : `targets missed: ${missed.join(", ")}`);
+// The closing line in bench/run's form; the status stays 0: figures on a loaded machine are no
+// failure of the page.
+console.log(`\n${missed.length} target${missed.length === 1 ? "" : "s"} missed` +
+            (missed.length ? `: ${missed.join("; ")}` : ""));

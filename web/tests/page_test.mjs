@@ -151,3 +151,18 @@ test("the wheel moves in a box as the arrow keys do", async () => {
             "Down shows what the wheel did");
   await page.close();
 });
+
+test("the terminal fits its window, at a larger font in a larger window", async () => {
+  const page = await Open("menudemo");
+  const fitted = [];
+  for (const [width, height] of [[640, 400], [1600, 1000]]) {
+    await page.setViewport({width, height});
+    await page.waitForFunction(([w, h]) => {
+      const box = document.querySelector(".xterm-screen").getBoundingClientRect();
+      return box.right <= w && box.bottom <= h && (box.right > 0.8 * w || box.bottom > 0.8 * h);
+    }, {timeout: 5000}, [width, height]);
+    fitted.push(await page.evaluate(() => window.pulldown.term.options.fontSize));
+  }
+  assert.ok(fitted[1] > fitted[0], `font sizes ${fitted}`);
+  await page.close();
+});
