@@ -25,6 +25,10 @@ int RunOnTerminal(const std::function<int()>& body) {
   return exitCode;
 }
 
+// A page has no descriptors of its own to wait on: only the terminal's input ends a sleep.
+void WakeOnInput(int) {}
+void StopWakingOnInput(int) {}
+
 TerminalStatistics CurrentTerminalStatistics() {
   return {};
 }

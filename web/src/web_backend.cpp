@@ -1,5 +1,6 @@
 #include "web_backend.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,7 +12,12 @@ namespace pulldown::console {
 
 namespace {
 
-using Clock = BrowserIdle::Clock;
+// A sleep in whole milliseconds, as the browser's timers take it (-1: until input); one under a
+// millisecond is a turn of the browser's and back.
+int SleepMilliseconds(IdleRule::Clock::duration sleep) {
+  if (sleep == IdleRule::kUntilInput) return -1;
+  return static_cast<int>(std::chrono::floor<std::chrono::milliseconds>(sleep).count());
+}
 
 }  // namespace
 
@@ -27,34 +33,34 @@ bool WebBackend::ReadAvailable() {
     input_.Expire(now + DecodedInput::kEscapeWait);
     any = true;
   }
-  if (any) idle_.Activity();
+  if (any) idle_.Activity(Clock::now());
   return any;
 }
 
 void WebBackend::Flush() {
   if (presented_ == nullptr) return;
-  std::string bytes = writer_.Frame(*presented_);
+  std::string bytes = std::move(modes_);
+  modes_.clear();
+  bytes += writer_.Frame(*presented_);
   if (bellPending_) {
     bytes += '\a';
     bellPending_ = false;
   }
+  if (bytes.empty()) return;
   browser_terminal::Write(bytes);
+  idle_.Activity(Clock::now());
 }
 
 void WebBackend::Idle(Clock::time_point start) {
+  // A held mouse button acts on every poll: no poll sleeps while one is held.
   const bool held = input_.Queue().ArrivedButtons() != 0;
-  switch (idle_.After(start, held)) {
-    case BrowserIdle::Turn::None:
-      return;
-    case BrowserIdle::Turn::Short:
-      browser_terminal::Wait(0);
-      break;
-    case BrowserIdle::Turn::Wait:
-      browser_terminal::Wait(BrowserIdle::kLongestWaitMs);
-      break;
+  const Clock::duration sleep = held ? Clock::duration::zero() : idle_.Sleep(start);
+  if (sleep > Clock::duration::zero() || held || start - lastTurn_ >= kTurnInterval) {
+    browser_terminal::Wait(sleep > Clock::duration::zero() ? SleepMilliseconds(sleep) : 0);
+    lastTurn_ = Clock::now();
+    ReadAvailable();
   }
-  idle_.TurnEnded(Clock::now());
-  ReadAvailable();
+  idle_.TestEnded(Clock::now());
 }
 
 std::optional<KeyEvent> WebBackend::PollKey() {
@@ -80,7 +86,7 @@ MouseState WebBackend::PollMouse() {
   if (!mouseOn_) {
     mouseOn_ = true;
     input_.SetMouseReporting(true);
-    browser_terminal::Write(browser_capabilities::kMouseOn);
+    modes_ += browser_capabilities::kMouseOn;
   }
   const Clock::time_point start = Clock::now();
   if (input_.Queue().Empty() && !ReadAvailable()) {
