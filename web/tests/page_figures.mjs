@@ -57,13 +57,16 @@ async function StartTimes(browser, url) {
 async function IdleBusy(page, where) {
   const session = await page.createCDPSession();
   await session.send("Performance.enable");
-  const Task = async () => (await session.send("Performance.getMetrics")).metrics
-                               .find(metric => metric.name === "TaskDuration").value;
+  const Metrics = async () => Object.fromEntries(
+      (await session.send("Performance.getMetrics")).metrics.map(m => [m.name, m.value]));
   await Sleep(500);
-  const before = await Task(), start = Date.now();
+  const before = await Metrics(), start = Date.now();
   await Sleep(kIdleSeconds * 1000);
-  const busy = (await Task() - before) / ((Date.now() - start) / 1000) * 100;
-  console.log(`idle ${where}: main thread busy ${busy.toFixed(2)} % over ${kIdleSeconds} s`);
+  const after = await Metrics(), seconds = (Date.now() - start) / 1000;
+  const busy = (after.TaskDuration - before.TaskDuration) / seconds * 100;
+  const script = (after.ScriptDuration - before.ScriptDuration) * 1000;
+  console.log(`idle ${where}: main thread busy ${busy.toFixed(2)} % over ${kIdleSeconds} s ` +
+              `(of it scripts, the program's among them: ${script.toFixed(1)} ms)`);
   if (busy > 1) missed.push(`idle ${where}`);
   await session.detach();
 }
