@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "golden_walks.h"
 #include "pulldown_harness/pty_terminal.h"
 #include "pulldown_testing/screen_text.h"
 #include "scoped_directory.h"
@@ -61,42 +62,12 @@ INSTANTIATE_TEST_SUITE_P(All, ProgramsInATerminal,
                                            Program{"menuskel", MENUSKEL_PATH}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-// From a fresh start, keys and the golden screen each leads to (none: the screen settles).
-struct GoldenStep {
-  const char* keys;
-  const char* golden;
-};
-struct GoldenWalk {
-  const char* path;
-  std::vector<GoldenStep> steps;
-};
-
 class EveryGoldenOnATerminalType : public ::testing::TestWithParam<const char*> {};
 
 // The entries differ in colours, erasing (bce, ech), repeating (rep) and line feeds: the frames
 // differ, the screens must not.
 TEST_P(EveryGoldenOnATerminalType, ShowsEachGoldenScreenCellForCell) {
-  const std::vector<GoldenWalk> walks = {
-      {MENUDEMO_PATH, {{"", "menudemo_start"}, {"d", "menudemo_disk_open"}}},
-      {MENUDEMO_PATH,
-       {{"e1", "menudemo_popup_edit_1"},
-        {"1", "menudemo_result_edit_1"},
-        {"\r", "menudemo_after_edit_1"}}},
-      {MENUDEMO_PATH, {{"e2", "menudemo_popup_edit_2"}}},
-      {MENUDEMO_PATH, {{"dd", nullptr}, {"\r", "menudemo_directory"}}},
-      {MENUDEMO2_PATH, {{"", "menudemo2_start"}, {"d", "menudemo2_disk_open"}}},
-      {MENUDEMO2_PATH,
-       {{"da", "menudemo2_popup_disk_1"},
-        {"3", "menudemo2_result_disk_1"},
-        {"\r", "menudemo2_after_disk_1"}}},
-      {MENUSKEL_PATH, {{"", "menuskel_start"}, {"d", "menuskel_disk_open"}}},
-      {MENUSKEL_PATH, {{"e2", "menuskel_popup_edit_2"}}},
-      {MENUSKEL_PATH,
-       {{"e12", "menuskel_first_screen"},
-        {"\r", "menuskel_second_screen"},
-        {"\r", "menuskel_first_screen"},
-        {"\r", "menuskel_start"}}},
-  };
+  const std::vector<GoldenWalk> walks = GoldenWalks(MENUDEMO_PATH, MENUDEMO2_PATH, MENUSKEL_PATH);
   ScopedDirectory directory("programs_e2e_terminal_types", kListedEntries);
   for (const GoldenWalk& walk : walks) {
     TerminalOptions options;

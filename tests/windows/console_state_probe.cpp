@@ -55,12 +55,11 @@ ConsoleState Read(COORD marker) {
 int Child(const std::string& how) {
   return console::RunOnWindowsConsole([&] {
     console::WriteText("the program's own screen");
-    console::KeyWaiting();
+    console::KeyWaiting();                  // shows the screen
     console::CurrentBackend().PollMouse();  // mouse input on, Quick Edit off
     console::KeyWaiting();
-    if (how == "interrupt") {
-      GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
-      Sleep(10000);
+    if (how == "interrupt") {  // Ctrl-C from the keyboard ends the program
+      console::ReadKeyCode();
       return 99;
     }
     if (how == "allocation") {
@@ -118,7 +117,7 @@ int main(int argc, char** argv) {
   const DWORD exitCode = RunChild(argv[1]);
   const ConsoleState after = Read(marker);
 
-  std::FILE* result = std::fopen(argv[2], "w");
+  std::FILE* result = std::fopen(argv[2], "wb");
   if (result == nullptr) return 2;
   const auto line = [&](const char* what, bool same) {
     std::fprintf(result, "%s: %s\n", what, same ? "same" : "changed");
