@@ -367,9 +367,19 @@ void TerminalBackend::Test() {
   looked_ = false;
   Clock::time_point end = start;
   if (input_->Queue().Empty() && !ReadAvailable(start)) end = Idle(start);
-  // Looking at the terminal or the screen takes a microsecond or so: none of it is the
-  // program's time.
-  if (end == start && looked_) end = io_.Now();
+  // None of the test's own time is the program's. Looking at the terminal or the screen takes
+  // a microsecond or so and is timed; a quick test is timed one in kCostSample, and the least of
+  // the last such times stands for the others (on a slow machine or build it is far more).
+  if (end == start && (looked_ || ++sinceCostSample_ >= kCostSample)) {
+    end = io_.Now();
+    if (!looked_) {
+      sinceCostSample_ = 0;
+      costs_[nextCost_++ % costs_.size()] = end - start;
+      testCost_ = *std::min_element(costs_.begin(), costs_.end());
+    }
+  } else if (end == start) {
+    end = start + testCost_;
+  }
   idle_.TestEnded(end);
 }
 

@@ -112,7 +112,13 @@ class TerminalBackend final : public Backend {
   Clock::time_point lastLook_{};                // when the terminal was last looked at for input
   Clock::time_point lastFrameLook_{};           // and the screen for a frame
   bool looked_ = false;                         // this test looked at the terminal or the screen
-  bool inputReady_ = false;                     // the last wait ended with input to read
+  // What a quick test takes, from a sample of them.
+  static constexpr int kCostSample = 64;
+  int sinceCostSample_ = 0;
+  std::array<Clock::duration, 4> costs_{};
+  std::size_t nextCost_ = 0;
+  Clock::duration testCost_{};
+  bool inputReady_ = false;  // the last wait ended with input to read
   bool stopped_ = false;
   bool gone_ = false;  // the terminal takes no more output
   bool asked_ = false, keyboardPushed_ = false;
