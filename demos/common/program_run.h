@@ -3,6 +3,9 @@
 // What the three programs' runs share: the start screen, the loop that hands every choice to
 // the program, the end of the run, and finding a choice in a program's table of choices.
 
+#include <string_view>
+
+#include "common/popup_lists.h"
 #include "pulldown/console/colours.h"
 #include "pulldown/console/console.h"
 #include "pulldown/operations.h"
@@ -46,6 +49,21 @@ inline void Quit() {
 #if PULLDOWN_HAS_MOUSE
   if (MousePresent()) HideMouse();
 #endif
+}
+
+// Pop-up list 2 again and again until its third entry, back to the menu, is chosen: `show`
+// shows the list, `report` tells each other choice. `returnChosen` is the program's own flag.
+inline void RepeatPopup(pulldown::Boolean& returnChosen, void (*show)(), void (*report)(),
+                        std::string_view returnText = kReturnToPulldownMenu) {
+  using namespace pulldown;
+  returnChosen = false;
+  do {
+    BuildPopup2(returnText);
+    show();
+    if (PopChoice == 3) returnChosen = true;
+    if (!returnChosen) report();
+    Release(PopupLists[2]);
+  } while (!returnChosen);
 }
 
 // Whether the title and entry chosen are these.

@@ -21,14 +21,9 @@ Boolean ReturnChosen;
 
 // Entries 1 and 2 report the choice and bring the pop-up back; entry 3 returns to the menu.
 void RepeatingPopup() {
-  ReturnChosen = false;
-  do {
-    BuildPopup2();
-    PopupMenu(28, 12, 25, 3, kBlack, kGreen, kWhite, PopupLists[2]);
-    if (PopChoice == 3) ReturnChosen = true;
-    if (!ReturnChosen) ShowResult(kWhite, kRed, kBlack, kWhite);
-    Release(PopupLists[2]);
-  } while (!ReturnChosen);
+  RepeatPopup(
+      ReturnChosen, [] { PopupMenu(28, 12, 25, 3, kBlack, kGreen, kWhite, PopupLists[2]); },
+      [] { ShowResult(kWhite, kRed, kBlack, kWhite); });
 }
 
 // The entries that show a pop-up list (at column 33 from row 12, 13 wide, 5 shown) and then

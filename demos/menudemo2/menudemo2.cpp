@@ -40,14 +40,9 @@ void SetupSubMenus() {
 
 // Entries 1 and 2 report the choice and bring the pop-up back; entry 3 returns to the menu.
 void RepeatingPopup() {
-  ReturnChosen = false;
-  do {
-    BuildPopup2();
-    PopupMenu(33, 12, 25, 3, PopupLists[2]);
-    if (PopChoice == 3) ReturnChosen = true;
-    if (!ReturnChosen) ShowResult(kWhite, kCyan, kBlack, kBlack);
-    Release(PopupLists[2]);
-  } while (!ReturnChosen);
+  RepeatPopup(
+      ReturnChosen, [] { PopupMenu(33, 12, 25, 3, PopupLists[2]); },
+      [] { ShowResult(kWhite, kCyan, kBlack, kBlack); });
 }
 
 // The entries that show a pop-up list (at column 33 from row 12, 13 wide, 5 shown, in the

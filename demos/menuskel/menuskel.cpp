@@ -118,24 +118,20 @@ void SaveAndRestoreDemonstration() {
 // Entries 1 and 2 report the choice on a screen of their own and bring the pop-up back;
 // entry 3 returns to the menu.
 void RepeatingPopup() {
-  ReturnChosen = false;
-  do {
-    BuildPopup2(" Return to Pulldown Menu");
-    PopupMenu(33, 12, 25, 3, PopupLists[2]);
-    if (PopChoice == 3) ReturnChosen = true;
-    if (!ReturnChosen) {
-      SaveScreen();
-      console::ClearWindow();
-      WriteChoice(10, "You selected Pulldown Menu ");
-      WriteAt(5, 12, "You selected PopUp Menu Number ");
-      console::WriteNumber(PopChoice);
-      console::NewLine();
-      WriteLineAt(5, 15, "Hit the return key to continue");
-      WaitForEnter();
-      RestoreScreen();
-    }
-    Release(PopupLists[2]);
-  } while (!ReturnChosen);
+  RepeatPopup(
+      ReturnChosen, [] { PopupMenu(33, 12, 25, 3, PopupLists[2]); },
+      [] {
+        SaveScreen();
+        console::ClearWindow();
+        WriteChoice(10, "You selected Pulldown Menu ");
+        WriteAt(5, 12, "You selected PopUp Menu Number ");
+        console::WriteNumber(PopChoice);
+        console::NewLine();
+        WriteLineAt(5, 15, "Hit the return key to continue");
+        WaitForEnter();
+        RestoreScreen();
+      },
+      " Return to Pulldown Menu");
 }
 
 // A pop-up list, then the choice on the screen.
