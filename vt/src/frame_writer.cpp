@@ -1,13 +1,9 @@
 #include "pulldown/console/frame_writer.h"
 
 #include <cstring>
-#include <string_view>
-#include <utility>
-#include <vector>
 
 #include "control_sequences.h"
 #include "pulldown/console/pc_palette.h"
-#include "pulldown/console/size_notice.h"
 
 namespace pulldown::console {
 namespace {
@@ -59,24 +55,6 @@ std::string Horizontal(int from, int to) {
 constexpr std::size_t kOneRead = 1024;
 
 }  // namespace
-
-FrameWriter::FrameWriter(TerminalProfile profile, int columns, int rows)
-    : profile_(std::move(profile)), columns_(columns), rows_(rows) {
-  for (int glyph = 0; glyph < 256; ++glyph) {
-    const GlyphBytes& bytes = profile_.glyphs[static_cast<std::uint8_t>(glyph)];
-    blank_[static_cast<std::size_t>(glyph)] = bytes.bytes == " " && !bytes.lineDrawing;
-  }
-}
-
-void FrameWriter::Resize(int columns, int rows) {
-  columns_ = columns;
-  rows_ = rows;
-  Invalidate();
-}
-
-void FrameWriter::Invalidate() {
-  shown_ = Shown{};
-}
 
 FrameWriter::Pen FrameWriter::PenFor(std::uint8_t attribute) const {
   Pen pen;
@@ -238,100 +216,6 @@ bool FrameWriter::Writable(int column, int row) const {
            profile_.autoWrapOff.empty());
 }
 
-std::uint8_t FrameWriter::ClearAttribute(const Screen& screen) const {
-  std::uint8_t clearAttribute = 0x07;
-  std::array<int, 256> blanks{};
-  for (int row = 1; row <= VisibleRows(); ++row)
-    for (int column = 1; column <= kColumns; ++column)
-      if (Blank(screen.Glyph(column, row))) ++blanks[screen.Attribute(column, row) & 0x70];
-  for (int background = 0x10; background <= 0x70; background += 0x10)
-    if (blanks[static_cast<std::size_t>(background)] > blanks[clearAttribute & 0x70] &&
-        Erasable(PenFor(static_cast<std::uint8_t>(background | 0x07))))
-      clearAttribute = static_cast<std::uint8_t>(background | 0x07);
-  // Beyond a larger terminal's screen a coloured clear is blackened with erases.
-  const bool beyond = columns_ > kColumns || rows_ > kRows;
-  if (beyond && (profile_.eraseLine.empty() || profile_.eraseBelow.empty())) clearAttribute = 0x07;
-  // A blank shows no text colour: the clear takes the first glyph's, which then needs none.
-  for (int at = 0; at < kColumns * VisibleRows(); ++at) {
-    const int column = at % kColumns + 1, row = at / kColumns + 1;
-    if (Blank(screen.Glyph(column, row))) continue;
-    return static_cast<std::uint8_t>((clearAttribute & 0x70) |
-                                     (screen.Attribute(column, row) & 0x0F));
-  }
-  return clearAttribute;
-}
-
-void FrameWriter::BlackenBeyond(std::string& out) {
-  for (int row = 1; row <= rows_; ++row) {
-    const int first = row <= kRows ? kColumns + 1 : 1;
-    if (first > columns_) continue;
-    MoveTo(out, first, row);
-    out += std::string(static_cast<std::size_t>(columns_ - first), ' ');
-    shown_.cursorColumn = columns_;
-    if (Writable(columns_, row)) PutCell(out, columns_, row, ' ', 0x07);
-  }
-}
-
-void FrameWriter::Repaint(std::string& out, const Screen& screen) {
-  shown_.pen.reset();
-  // The clear leaves the most common blank in place where the terminal erases right.
-  const bool erasable = Erasable(PenFor(0x07));
-  const std::uint8_t clearAttribute = erasable ? ClearAttribute(screen) : 0x07;
-  SetPen(out, PenFor(clearAttribute));
-  out += "\x1b[H\x1b[2J";
-  shown_.cursorColumn = shown_.cursorRow = 1;
-  if (!erasable) {
-    if (profile_.colours != TerminalProfile::Colours::None) BlackenBeyond(out);
-    shown_.known.fill(false);
-    shown_.painted = true;
-    return;
-  }
-  if ((clearAttribute & 0x70) != 0 && (columns_ > kColumns || rows_ > kRows)) {
-    SetPen(out, PenShowing(' ', 0x07));
-    for (int row = 1; row <= VisibleRows() && columns_ > kColumns; ++row) {
-      MoveTo(out, kColumns + 1, row);
-      out += profile_.eraseLine;
-    }
-    if (rows_ > kRows) {
-      MoveTo(out, 1, kRows + 1);
-      out += profile_.eraseBelow;
-    }
-  }
-  shown_.cells.fill(static_cast<std::uint16_t>(' ' | clearAttribute << 8));
-  shown_.known.fill(true);
-  shown_.painted = true;
-}
-
-void FrameWriter::Notice(std::string& out) {
-  shown_.pen.reset();
-  SetPen(out, PenFor(0x07));
-  // Where erasing leaves the terminal's own background, every cell is written instead.
-  const bool erase = Erasable(*shown_.pen);
-  out += erase ? "\x1b[H\x1b[2J" : "\x1b[H";
-  shown_.cursorColumn = shown_.cursorRow = 1;
-  const std::vector<std::string> lines = SizeNotice(columns_, rows_);
-  const int first = (rows_ - static_cast<int>(lines.size())) / 2 + 1;
-  for (int row = 1; row <= rows_; ++row) {
-    const auto line = static_cast<std::size_t>(row - first);
-    std::string text = line < lines.size() ? lines[line] : std::string();
-    int column = (columns_ - static_cast<int>(text.size())) / 2 + 1;
-    if (!erase) {
-      text.insert(0, static_cast<std::size_t>(column - 1), ' ');
-      text.resize(static_cast<std::size_t>(columns_ - 1), ' ');
-      column = 1;
-    }
-    if (text.empty()) continue;
-    MoveTo(out, column, row);
-    out += text;
-    shown_.cursorColumn += static_cast<int>(text.size());
-    if (!erase && Writable(columns_, row)) PutCell(out, columns_, row, ' ', 0x07);
-  }
-  if (shown_.cursorVisible != false) out += profile_.hideCursor;
-  shown_.cursorVisible = false;
-  shown_.notice = true;
-  shown_.painted = false;  // once the terminal is large enough again
-}
-
 void FrameWriter::PlaceCursor(std::string& out, const Screen& screen) {
   const bool visible = screen.CursorVisible();
   const auto [column, row] = screen.RestingCell();
@@ -384,6 +268,168 @@ std::string FrameWriter::Frame(const Screen& screen) {
   if (!profile_.syncBegin.empty() && (repaint || out.size() > kOneRead))
     out = profile_.syncBegin + out + profile_.syncEnd;
   return out;
+}
+
+// The choice: every way of bringing a run of changed cells up to date, what each costs, and
+// the one taken.
+
+const FrameWriter::Option& FrameWriter::Cheapest(const Screen& screen, int row,
+                                                 const Options& options) const {
+  const Option* best = &options.items[0];
+  std::size_t bestCost = 0;
+  // The cursor move after an option depends on where it leaves the cursor and on the next
+  // change after its last column; options alike in both (a write and a repeat, a move and a
+  // rewrite) share it, and where all are alike it decides nothing.
+  bool alike = true;
+  for (int i = 1; i < options.count; ++i) {
+    const Option& option = options.items[static_cast<std::size_t>(i)];
+    alike = alike && option.cursor == best->cursor && option.last == best->last;
+  }
+  int cursor = 0, last = -1;
+  std::size_t move = 0;
+  for (int i = 0; i < options.count; ++i) {
+    const Option& option = options.items[static_cast<std::size_t>(i)];
+    if (!alike && (option.cursor != cursor || option.last != last)) {
+      cursor = option.cursor;
+      last = option.last;
+      const int next = NextChange(screen, row, last + 1);
+      move = next <= kColumns ? MoveBetween(cursor, row, next, row).size() : 0;
+    }
+    const std::size_t cost = option.bytes + move;
+    if (i == 0 || (best->guarded && !option.guarded) ||
+        (best->guarded == option.guarded && cost < bestCost)) {
+      best = &option;
+      bestCost = cost;
+    }
+  }
+  return *best;
+}
+
+int FrameWriter::NextChange(const Screen& screen, int row, int from) const {
+  int next = from;
+  while (next <= kColumns && !(Changed(screen, next, row) && Writable(next, row))) ++next;
+  return next;
+}
+
+std::optional<std::string> FrameWriter::Rewrite(const Screen& screen, int row, int column,
+                                                std::size_t limit) const {
+  if (shown_.cursorRow != row || shown_.cursorColumn == 0 || shown_.cursorColumn >= column ||
+      !shown_.pen)
+    return std::nullopt;
+  std::string out;
+  for (int c = shown_.cursorColumn; c < column; ++c) {
+    const GlyphBytes& bytes = profile_.glyphs[screen.Glyph(c, row)];
+    if (!Shows(*shown_.pen, screen.Glyph(c, row), screen.Attribute(c, row)) ||
+        bytes.lineDrawing != shown_.lineDrawing)
+      return std::nullopt;
+    out += bytes.bytes;
+    if (out.size() >= limit) return std::nullopt;
+  }
+  return out;
+}
+
+void FrameWriter::Reach(std::string& out, const Screen& screen, int column, int row) {
+  const std::string move = MoveBytes(column, row);
+  const std::optional<std::string> rewrite = Rewrite(screen, row, column, move.size());
+  Options options;
+  options.Add({Way::Move, move.size(), column, column - 1, false});
+  if (rewrite) options.Add({Way::Rewrite, rewrite->size(), column, column - 1, false});
+  out += Cheapest(screen, row, options).way == Way::Rewrite ? *rewrite : move;
+  shown_.cursorColumn = column;
+  shown_.cursorRow = row;
+}
+
+FrameWriter::Run FrameWriter::RunFrom(const Screen& screen, int column, int row) const {
+  Run run{column, row, screen.Glyph(column, row), column, column, column, false, 0};
+  while (run.end < kColumns && screen.Glyph(run.end + 1, row) == run.glyph &&
+         Shows(*shown_.pen, run.glyph, screen.Attribute(run.end + 1, row))) {
+    ++run.end;
+    if (Changed(screen, run.end, row)) run.last = run.end;
+  }
+  run.guarded = run.last == columns_ && row == rows_ && !profile_.bottomRightSafe;
+  run.writeLast = run.guarded && run.last > column ? run.last - 1 : run.last;
+  if (profile_.repeat) {
+    const int count = run.writeLast - column + 1;
+    const int writtenAfter =
+        profile_.repeatWrapsOneEarly && run.writeLast == columns_ - 1 && count > 1 ? 1 : 0;
+    run.repeats = count - 1 - writtenAfter;
+  }
+  return run;
+}
+
+void FrameWriter::AddWrites(const Run& run, Options& options) const {
+  const std::size_t glyphBytes = profile_.glyphs[run.glyph].bytes.size();
+  const auto count = static_cast<std::size_t>(run.writeLast - run.column + 1);
+  options.Add({Way::Write, count * glyphBytes, run.writeLast + 1, run.writeLast, run.guarded});
+  if (run.repeats == 0) return;
+  const std::size_t written = count - static_cast<std::size_t>(run.repeats);
+  options.Add({Way::Repeat, written * glyphBytes + Csi(run.repeats, 'b').size(), run.writeLast + 1,
+               run.writeLast, run.guarded});
+}
+
+void FrameWriter::AddErases(const Screen& screen, const Run& run, Options& options) const {
+  const Pen& pen = *shown_.pen;
+  if (!Blank(run.glyph) || !Erasable(pen)) return;
+  if (run.end == kColumns && !profile_.eraseLine.empty() && ErasableBeyond(pen, false)) {
+    if (ErasesBelow(screen, run.row))
+      options.Add({Way::EraseBelow, profile_.eraseBelow.size(), run.column, kColumns, false});
+    options.Add({Way::EraseLine, profile_.eraseLine.size(), run.column, kColumns, false});
+  }
+  if (profile_.eraseCharacters) {
+    options.Add({Way::EraseCharacters, Csi(run.last - run.column + 1, 'X').size(), run.column,
+                 run.last, false});
+  }
+}
+
+bool FrameWriter::ErasesBelow(const Screen& screen, int row) const {
+  if (profile_.eraseBelow.empty() || !ErasableBeyond(*shown_.pen, true)) return false;
+  bool changed = false;
+  for (int r = row + 1; r <= VisibleRows(); ++r) {
+    for (int c = 1; c <= kColumns; ++c) {
+      if (!Blank(screen.Glyph(c, r)) || !Shows(*shown_.pen, ' ', screen.Attribute(c, r)))
+        return false;
+      changed = changed || Changed(screen, c, r);
+    }
+  }
+  return changed;
+}
+
+int FrameWriter::WriteRun(std::string& out, const Screen& screen, int column, int row) {
+  SetPen(out, PenShowing(screen.Glyph(column, row), screen.Attribute(column, row)));
+  const Run run = RunFrom(screen, column, row);
+  Options options;
+  AddWrites(run, options);
+  AddErases(screen, run, options);
+  return Take(out, screen, run, Cheapest(screen, row, options));
+}
+
+int FrameWriter::Take(std::string& out, const Screen& screen, const Run& run,
+                      const Option& option) {
+  switch (option.way) {
+    case Way::EraseBelow:
+      out += profile_.eraseBelow;
+      for (int r = run.row + 1; r <= VisibleRows(); ++r) Record(screen, r, 1, kColumns);
+      break;
+    case Way::EraseLine:
+      out += profile_.eraseLine;
+      break;
+    case Way::EraseCharacters:
+      out += Csi(run.last - run.column + 1, 'X');
+      break;
+    default: {
+      PutCell(out, run.column, run.row, run.glyph, screen.Attribute(run.column, run.row));
+      int c = run.column + 1;
+      if (option.way == Way::Repeat) {
+        out += Csi(run.repeats, 'b');
+        c += run.repeats;
+        CursorAt(c);
+      }
+      for (; c <= run.writeLast; ++c)
+        PutCell(out, c, run.row, screen.Glyph(c, run.row), screen.Attribute(c, run.row));
+    }
+  }
+  Record(screen, run.row, run.column, option.last);
+  return option.last;
 }
 
 }  // namespace pulldown::console

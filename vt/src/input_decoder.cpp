@@ -314,17 +314,8 @@ std::size_t InputDecoder::DecodeControlSequence(std::string_view bytes, std::siz
     }
     if (bytes[start] == '<') return DecodeSgrMouseReport(bytes, start, out);
   }
-  if (!ss3 && bytes[start] == '[') {
-    // The Linux console's F1-F5: Esc [ [ A .. Esc [ [ E.
-    if (bytes.size() < start + 2) return 0;
-    if (!IsFinal(Byte(bytes, start + 1))) return start + 1;
-    if (const KeyString* key = TerminfoKey(introducer, bytes.substr(start, 2))) {
-      out.emplace_back(MapModifiedTerminalKey(key->key, modifiers | key->modifiers));
-    } else {
-      Emit(LinuxConsoleKey(bytes[start + 1], modifiers), out);
-    }
-    return start + 2;
-  }
+  if (!ss3 && bytes[start] == '[')
+    return DecodeLinuxConsoleKey(bytes, start, introducer, modifiers, out);
   std::size_t end = start;
   while (end < bytes.size() && IsParameterOrIntermediate(Byte(bytes, end))) {
     // rxvt ends its shifted keys with '$' (Esc [ 2 $), which is otherwise an intermediate.
@@ -344,25 +335,31 @@ std::size_t InputDecoder::DecodeControlSequence(std::string_view bytes, std::siz
       Emit(MapAltCharacter(static_cast<unsigned char>(introducer)), out);
     return end;
   }
-  EmitSequence(bytes.substr(start, end + 1 - start), bytes.substr(start, end - start), introducer,
-               static_cast<char>(final), modifiers, out);
+  const std::string_view parameters = bytes.substr(start, end - start);
+  const bool plainCsi = !ss3 && modifiers == 0;
+  if (const auto reply = plainCsi ? Reply(parameters, static_cast<char>(final)) : std::nullopt) {
+    out.emplace_back(*reply);
+  } else if (const KeyString* key = TerminfoKey(introducer, bytes.substr(start, end + 1 - start))) {
+    out.emplace_back(MapModifiedTerminalKey(key->key, modifiers | key->modifiers));
+  } else if (ss3) {
+    Emit(Ss3Key(parameters, static_cast<char>(final), modifiers), out);
+  } else {
+    Emit(CsiKey(parameters, static_cast<char>(final), modifiers), out);
+  }
   return end + 1;
 }
 
-void InputDecoder::EmitSequence(std::string_view sequence, std::string_view parameters,
-                                char introducer, char final, unsigned modifiers,
-                                std::vector<TerminalInput>& out) const {
-  const bool ss3 = introducer == 'O';
-  const bool plainCsi = !ss3 && modifiers == 0;
-  if (const auto reply = plainCsi ? Reply(parameters, final) : std::nullopt) {
-    out.emplace_back(*reply);
-  } else if (const KeyString* key = TerminfoKey(introducer, sequence)) {
+std::size_t InputDecoder::DecodeLinuxConsoleKey(std::string_view bytes, std::size_t start,
+                                                char introducer, unsigned modifiers,
+                                                std::vector<TerminalInput>& out) {
+  if (bytes.size() < start + 2) return 0;
+  if (!IsFinal(Byte(bytes, start + 1))) return start + 1;
+  if (const KeyString* key = TerminfoKey(introducer, bytes.substr(start, 2))) {
     out.emplace_back(MapModifiedTerminalKey(key->key, modifiers | key->modifiers));
-  } else if (ss3) {
-    Emit(Ss3Key(parameters, final, modifiers), out);
   } else {
-    Emit(CsiKey(parameters, final, modifiers), out);
+    Emit(LinuxConsoleKey(bytes[start + 1], modifiers), out);
   }
+  return start + 2;
 }
 
 std::size_t InputDecoder::DecodeSgrMouseReport(std::string_view bytes, std::size_t start,

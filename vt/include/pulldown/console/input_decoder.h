@@ -93,10 +93,9 @@ class InputDecoder {
                                     unsigned modifiers, std::vector<TerminalInput>& out);
   std::size_t DecodeSgrMouseReport(std::string_view bytes, std::size_t start,
                                    std::vector<TerminalInput>& out);
-  // A whole sequence after its introducer, to its final byte, and its parameters: an
-  // answer to a query, a terminfo key or a key of the common forms.
-  void EmitSequence(std::string_view sequence, std::string_view parameters, char introducer,
-                    char final, unsigned modifiers, std::vector<TerminalInput>& out) const;
+  // The Linux console's F1-F5, Esc [ [ A .. Esc [ [ E, with `start` at the second [.
+  std::size_t DecodeLinuxConsoleKey(std::string_view bytes, std::size_t start, char introducer,
+                                    unsigned modifiers, std::vector<TerminalInput>& out);
   // `introducer` is the character after Esc that opened the string, 0 for a C1 control.
   void OpenString(char introducer);
   // Drops bytes in one of the skipping modes; 0 when what is left must wait for more.
