@@ -70,15 +70,16 @@ void WindowsBackend::Clear() {
   noticeShown_ = false;
 }
 
-void WindowsBackend::Flush() {
-  if (presented_ == nullptr || stopped_) return;
+bool WindowsBackend::Flush() {
+  if (presented_ == nullptr || stopped_) return false;
+  bool wrote = bellPending_;
   if (bellPending_) {
     bellPending_ = false;
     DWORD written = 0;
     WriteConsoleW(buffer_, L"\a", 1, &written, nullptr);
   }
   if (!ShowsTheScreen(columns_, rows_)) {
-    if (noticeShown_) return;
+    if (noticeShown_) return wrote;
     Clear();
     noticeShown_ = true;
     for (const NoticeLine& line : NoticeLines(columns_, rows_)) {
@@ -91,7 +92,7 @@ void WindowsBackend::Flush() {
     cursor_.reset();
     CONSOLE_CURSOR_INFO hidden{kCursorSize, FALSE};
     SetConsoleCursorInfo(buffer_, &hidden);
-    return;
+    return true;
   }
   const Screen& screen = *presented_;
   std::array<CHAR_INFO, kColumns> cells{};
@@ -103,16 +104,17 @@ void WindowsBackend::Flush() {
     }
     SMALL_RECT place{0, static_cast<SHORT>(row - 1), kColumns - 1, static_cast<SHORT>(row - 1)};
     WriteConsoleOutputW(buffer_, cells.data(), COORD{kColumns, 1}, COORD{0, 0}, &place);
+    wrote = true;
   }
-  PlaceCursor(screen);
+  return PlaceCursor(screen) || wrote;
 }
 
-void WindowsBackend::PlaceCursor(const Screen& screen) {
+bool WindowsBackend::PlaceCursor(const Screen& screen) {
   // The cursor rests on the focus: screen readers follow the console's cursor.
   const auto [column, row] = screen.RestingCell();
   const bool shown = row <= std::min(rows_, kRows);
   const CursorShown wanted{column, row, screen.CursorVisible() && shown};
-  if (cursor_ == wanted) return;
+  if (cursor_ == wanted) return false;
   if (shown && (!cursor_ || cursor_->column != column || cursor_->row != row))
     SetConsoleCursorPosition(buffer_,
                              COORD{static_cast<SHORT>(column - 1), static_cast<SHORT>(row - 1)});
@@ -121,6 +123,7 @@ void WindowsBackend::PlaceCursor(const Screen& screen) {
     SetConsoleCursorInfo(buffer_, &info);
   }
   cursor_ = wanted;
+  return true;
 }
 
 void WindowsBackend::ReadRecords() {
@@ -154,6 +157,7 @@ bool WindowsBackend::ReadAvailable(Clock::time_point now) {
     ApplySize();
     any = true;
   }
+  if (any) idle_.Activity(now);
   // A resize repaints at once, even while the program is busy.
   if (any && records_.Queue().Empty()) Flush();
   return any;
@@ -166,8 +170,36 @@ void WindowsBackend::WaitForInput(int milliseconds) {
   lastLook_ = {};
 }
 
+void WindowsBackend::Test() {
+  const Clock::time_point start = Clock::now();
+  Clock::time_point end = start;
+  if (records_.Queue().Empty() && !ReadAvailable(start)) end = Idle(start);
+  idle_.TestEnded(end);
+}
+
+WindowsBackend::Clock::time_point WindowsBackend::Idle(Clock::time_point start) {
+  // A held mouse button acts on every poll: no poll sleeps while one is held.
+  const bool held = records_.Queue().ArrivedButtons() != 0;
+  const Clock::duration sleep = held ? Clock::duration::zero() : idle_.Sleep(start);
+  // A working program's screen is looked at as its input is, at most every kLookInterval.
+  if (sleep == Clock::duration::zero() && start - lastFrameLook_ < kLookInterval) return start;
+  lastFrameLook_ = start;
+  // A frame written is something done: no sleep before the program goes on.
+  if (Flush()) {
+    idle_.Activity(start);
+    return start;
+  }
+  // The console's waits are in whole milliseconds: a shorter sleep is not taken.
+  const auto milliseconds = std::chrono::floor<std::chrono::milliseconds>(sleep).count();
+  if (sleep != IdleRule::kUntilInput && milliseconds == 0) return start;
+  WaitForInput(sleep == IdleRule::kUntilInput ? -1 : static_cast<int>(milliseconds));
+  const Clock::time_point end = Clock::now();
+  ReadAvailable(end);
+  return end;
+}
+
 std::optional<KeyEvent> WindowsBackend::PollKey() {
-  if (records_.Queue().Empty() && !ReadAvailable(Clock::now())) Flush();
+  Test();
   return records_.Queue().TakeKey();
 }
 
@@ -188,7 +220,7 @@ MouseState WindowsBackend::PollMouse() {
     mouseTaken_ = true;
     console_session::TakeMouse();
   }
-  if (records_.Queue().Empty() && !ReadAvailable(Clock::now())) Flush();
+  Test();
   return records_.Queue().TakeMouse();
 }
 

@@ -7,12 +7,14 @@
 #include "console_input.h"
 #include "console_rows.h"
 #include "pulldown/console/backend.h"
+#include "pulldown/console/idle_rule.h"
 
 namespace pulldown::console {
 
 // The backend in a Windows console: the screen written into the program's own screen buffer,
 // the changed rows only; keys and the mouse read as input records. Between input tests it
-// writes only when the queue is empty.
+// writes only when the queue is empty, and sleeps only as the idle rule allows and no mouse
+// button is held.
 class WindowsBackend final : public Backend {
  public:
   using Clock = std::chrono::steady_clock;
@@ -30,6 +32,7 @@ class WindowsBackend final : public Backend {
   MouseState PollMouse() override;
   int TextMode() const override { return textMode_; }
   void Bell() override { bellPending_ = true; }
+  void SetIdleSleep(IdleSleep choice) override { idle_.Choose(choice); }
   [[noreturn]] void EndProgram(int exitCode, std::string_view message) override;
 
  private:
@@ -40,8 +43,15 @@ class WindowsBackend final : public Backend {
   // Follows the window's size: the screen or, while the window is too small, the notice.
   void ApplySize();
   void Clear();
-  void Flush();
-  void PlaceCursor(const Screen& screen);
+  // Writes what changed since the last frame; true when anything was written.
+  bool Flush();
+  // A key test or mouse poll: reads what has come, else writes the screen and sleeps as the
+  // idle rule allows.
+  void Test();
+  // A test that found nothing: looks at the screen and sleeps as the idle rule allows; when the
+  // program goes on.
+  Clock::time_point Idle(Clock::time_point start);
+  bool PlaceCursor(const Screen& screen);
   // Waits up to `milliseconds` (-1: without end) for a record.
   void WaitForInput(int milliseconds);
 
@@ -62,7 +72,8 @@ class WindowsBackend final : public Backend {
     friend bool operator==(const CursorShown&, const CursorShown&) = default;
   };
   std::optional<CursorShown> cursor_;
-  Clock::time_point lastLook_{};
+  Clock::time_point lastLook_{}, lastFrameLook_{};
+  IdleRule idle_;
 };
 
 }  // namespace pulldown::console
