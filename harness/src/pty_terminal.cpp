@@ -292,7 +292,8 @@ bool PtyTerminal::TryWrite(std::string_view bytes, Milliseconds timeout) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(master_, bytes.data(), bytes.size());
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-      if (Clock::now() >= deadline) return false;
+      // A program that has ended takes nothing more: waiting for room would only use the time.
+      if (Clock::now() >= deadline || !Running()) return false;
       // The program is not reading yet; let its output drain so it can.
       ReadOutput(Milliseconds(5));
       continue;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
+#include <string>
+
 #include "pulldown_harness/terminal_modes.h"
 
 namespace {
@@ -46,6 +49,15 @@ TEST(PtyTerminalTest, ReportsExitStatusAndDeathBySignal) {
     return !interrupted.Running();
   }));
   EXPECT_EQ(interrupted.WaitForExit().signal, SIGINT);
+}
+
+// More than a pseudo-terminal holds, to a program that ends without reading it: the write gives
+// up as soon as it finds the program gone, well before its timeout.
+TEST(PtyTerminalTest, AWriteToAProgramThatEndsGivesUpAtOnce) {
+  PtyTerminal ending("/bin/sh", Shell("stty raw -echo; exec sleep 0.3"));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(ending.TryWrite(std::string(1 << 20, 'x'), std::chrono::seconds(60)));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 TEST(PtyTerminalTest, PassesEnvironmentSizeAndDirectory) {

@@ -108,7 +108,8 @@ class PtyTerminal {
   // While the program has the keyboard protocol's disambiguation pushed, Esc, Ctrl-C and the
   // Ctrl and Alt forms come as kitty sends them (CSI 27 u, CSI 99;5 u, ...).
   void Write(std::string_view bytes);
-  // Write, but false when the program has not taken all the bytes within the timeout.
+  // Write, but false when the program has not taken all the bytes within the timeout, or has
+  // ended with bytes left (at once, not at the timeout).
   bool TryWrite(std::string_view bytes, Milliseconds timeout);
   void Type(std::string_view utf8Text);  // the text as typed, UTF-8
   void Enter();                          // CR
