@@ -43,8 +43,8 @@ install(TARGETS ${pulldown_installed_targets} EXPORT PulldownTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY console/include/ terminal/include/ headless/include/ pulldown/include/
-                  testing/include/
+install(DIRECTORY console/include/ ${PULLDOWN_SYSTEM_LAYER}/include/ headless/include/
+                  pulldown/include/ testing/include/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 install(TARGETS ${pulldown_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
