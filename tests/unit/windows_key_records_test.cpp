@@ -46,35 +46,11 @@ const KeyCase kCases[] = {
     {"backspace", {true, 1, 0x08, 0x0E, 0x08, kNum}, Ordinary(8)},
     {"tab", {true, 1, 0x09, 0x0F, u'\t', kNum}, Ordinary(9)},
     {"shift tab", {true, 1, 0x09, 0x0F, u'\t', kShift}, Extended(15)},
-    {"up", {true, 1, 0x26, 0x48, 0, kExt}, Extended(72)},
-    {"down", {true, 1, 0x28, 0x50, 0, kExt}, Extended(80)},
-    {"left", {true, 1, 0x25, 0x4B, 0, kExt}, Extended(75)},
-    {"right", {true, 1, 0x27, 0x4D, 0, kExt}, Extended(77)},
-    {"home", {true, 1, 0x24, 0x47, 0, kExt}, Extended(71)},
-    {"end", {true, 1, 0x23, 0x4F, 0, kExt}, Extended(79)},
-    {"page up", {true, 1, 0x21, 0x49, 0, kExt}, Extended(73)},
-    {"page down", {true, 1, 0x22, 0x51, 0, kExt}, Extended(81)},
-    {"insert", {true, 1, 0x2D, 0x52, 0, kExt}, Extended(82)},
-    {"delete", {true, 1, 0x2E, 0x53, 0, kExt}, Extended(83)},
-    {"f1", {true, 1, 0x70, 0x3B, 0, kNum}, Extended(59)},
-    {"f10", {true, 1, 0x79, 0x44, 0, kNum}, Extended(68)},
-    {"f11", {true, 1, 0x7A, 0x57, 0, kNum}, Extended(133)},
-    {"f12", {true, 1, 0x7B, 0x58, 0, kNum}, Extended(134)},
-    // Shift, Ctrl and Alt with the extended keys: the PC's own codes.
-    {"shift f1", {true, 1, 0x70, 0x3B, 0, kShift}, Extended(84)},
-    {"ctrl f1", {true, 1, 0x70, 0x3B, 0, kCtrl}, Extended(94)},
-    {"alt f1", {true, 1, 0x70, 0x3B, 0, kAlt}, Extended(104)},
-    {"shift f12", {true, 1, 0x7B, 0x58, 0, kShift}, Extended(136)},
-    {"ctrl up", {true, 1, 0x26, 0x48, 0, kExt | records::kLeftCtrl}, Extended(141)},
+    // Shift, Ctrl and Alt with the extended keys beyond the named keys' table.
     {"right ctrl up", {true, 1, 0x26, 0x48, 0, kExt | records::kRightCtrl}, Extended(141)},
-    {"alt up", {true, 1, 0x26, 0x48, 0, kExt | records::kLeftAlt}, Extended(152)},
-    {"shift up", {true, 1, 0x26, 0x48, 0, kExt | records::kShift}, Extended(72)},
     {"ctrl alt left",
      {true, 1, 0x25, 0x4B, 0, kExt | records::kLeftAlt | records::kRightCtrl},
      Extended(155)},
-    {"ctrl home", {true, 1, 0x24, 0x47, 0, kExt | records::kLeftCtrl}, Extended(119)},
-    {"ctrl page down", {true, 1, 0x22, 0x51, 0, kExt | records::kLeftCtrl}, Extended(118)},
-    {"alt delete", {true, 1, 0x2E, 0x53, 0, kExt | records::kLeftAlt}, Extended(163)},
     {"ctrl enter", {true, 1, 0x0D, 0x1C, u'\n', kCtrl}, Ordinary(10)},
     {"alt enter", {true, 1, 0x0D, 0x1C, u'\r', kAlt}, Extended(28)},
     {"ctrl backspace", {true, 1, 0x08, 0x0E, 0x7F, kCtrl}, Ordinary(8)},
@@ -137,6 +113,54 @@ const KeyCase kCases[] = {
      Ordinary(130)},
     {"alt released alone", {false, 1, 0x12, 0x38, 0, kNum}, std::nullopt},
 };
+
+// Every named key the terminal layer maps, alone and with Shift, Ctrl and Alt: the grey keys
+// with the enhanced-key bit, the function keys without. {virtual key, scan code, enhanced},
+// then the PC's extended codes alone, with Shift, Ctrl, Alt.
+struct NamedKeyCase {
+  const char* name;
+  std::uint16_t virtualKey, scanCode;
+  bool enhanced;
+  int plain, shift, ctrl, alt;
+};
+const NamedKeyCase kNamedKeys[] = {
+    {"up", 0x26, 0x48, true, 72, 72, 141, 152},
+    {"down", 0x28, 0x50, true, 80, 80, 145, 160},
+    {"left", 0x25, 0x4B, true, 75, 75, 115, 155},
+    {"right", 0x27, 0x4D, true, 77, 77, 116, 157},
+    {"home", 0x24, 0x47, true, 71, 71, 119, 151},
+    {"end", 0x23, 0x4F, true, 79, 79, 117, 159},
+    {"page up", 0x21, 0x49, true, 73, 73, 132, 153},
+    {"page down", 0x22, 0x51, true, 81, 81, 118, 161},
+    {"insert", 0x2D, 0x52, true, 82, 82, 146, 162},
+    {"delete", 0x2E, 0x53, true, 83, 83, 147, 163},
+    {"f1", 0x70, 0x3B, false, 59, 84, 94, 104},
+    {"f2", 0x71, 0x3C, false, 60, 85, 95, 105},
+    {"f3", 0x72, 0x3D, false, 61, 86, 96, 106},
+    {"f4", 0x73, 0x3E, false, 62, 87, 97, 107},
+    {"f5", 0x74, 0x3F, false, 63, 88, 98, 108},
+    {"f6", 0x75, 0x40, false, 64, 89, 99, 109},
+    {"f7", 0x76, 0x41, false, 65, 90, 100, 110},
+    {"f8", 0x77, 0x42, false, 66, 91, 101, 111},
+    {"f9", 0x78, 0x43, false, 67, 92, 102, 112},
+    {"f10", 0x79, 0x44, false, 68, 93, 103, 113},
+    {"f11", 0x7A, 0x57, false, 133, 135, 137, 139},
+    {"f12", 0x7B, 0x58, false, 134, 136, 138, 140},
+};
+
+TEST(WindowsKeyRecordsTest, EveryNamedKeyWithEachModifierHasThePcsCode) {
+  for (const NamedKeyCase& c : kNamedKeys) {
+    const std::uint32_t base = records::kNumLock | (c.enhanced ? records::kEnhancedKey : 0);
+    const std::pair<std::uint32_t, int> modified[] = {{0, c.plain},
+                                                      {records::kShift, c.shift},
+                                                      {records::kLeftCtrl, c.ctrl},
+                                                      {records::kLeftAlt, c.alt}};
+    for (const auto& [modifier, code] : modified) {
+      const records::Key record{true, 1, c.virtualKey, c.scanCode, 0, base | modifier};
+      EXPECT_EQ(KeyOfRecord(record), Extended(code)) << c.name << " with " << modifier;
+    }
+  }
+}
 
 TEST(WindowsKeyRecordsTest, RecordsBecomeTheKeysTheTerminalLayerGives) {
   for (const KeyCase& c : kCases) EXPECT_EQ(KeyOfRecord(c.record), c.key) << c.name;
