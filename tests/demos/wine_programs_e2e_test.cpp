@@ -1,15 +1,19 @@
 // The Windows programs under wine in a pseudo-terminal: without DISPLAY wine's console shows
 // them in the terminal, and the screens must be the very screens the headless runs show, cell
-// for cell. Skipped until the windows preset has built the programs (build/windows).
+// for cell. Run with PULLDOWN_WINE_TESTS=1 once the windows preset has built the programs
+// (build/windows): CI runs them in a step of their own, never beside the other suites' load.
 
 #include <gtest/gtest.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "golden_walks.h"
@@ -33,7 +37,19 @@ const std::string kMenuskel = kBuild + "/demos/menuskel/menuskel.exe";
 const std::string kProbe = kBuild + "/tests/windows/console_state_probe.exe";
 
 // Wine's first start in a prefix, and a start under load, take seconds.
-constexpr Milliseconds kWineWait(30000);
+constexpr Milliseconds kWineWait(60000);
+
+// wine as the search path finds it; empty when it is not installed.
+std::string Wine() {
+  const char* path = std::getenv("PATH");
+  std::stringstream folders(path != nullptr ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    const std::filesystem::path wine = std::filesystem::path(folder) / "wine";
+    if (!folder.empty() && access(wine.c_str(), X_OK) == 0) return wine.string();
+  }
+  return "";
+}
+const std::string kWine = Wine();
 
 // A Windows program in a terminal, as wine runs it there.
 TerminalOptions WineOptions(const std::string& program, std::vector<std::string> arguments,
@@ -52,6 +68,10 @@ TerminalOptions WineOptions(const std::string& program, std::vector<std::string>
 class UnderWine : public ::testing::Test {
  protected:
   void SetUp() override {
+    const char* wanted = std::getenv("PULLDOWN_WINE_TESTS");
+    if (wanted == nullptr || std::string_view(wanted) != "1")
+      GTEST_SKIP() << "PULLDOWN_WINE_TESTS=1 runs the programs under wine";
+    if (kWine.empty()) GTEST_SKIP() << "wine is not installed (tools/install-deps windows)";
     for (const std::string& program : {kMenudemo, kMenudemo2, kMenuskel, kProbe}) {
       if (!std::filesystem::exists(program))
         GTEST_SKIP() << program << " is not built (cmake --workflow --preset windows)";
@@ -99,7 +119,7 @@ TEST_F(UnderWine, EveryGoldenScreenIsShownCellForCell) {
   ScopedDirectory directory("wine_programs_e2e", kListedEntries);
   for (const GoldenWalk& walk :
        GoldenWalks(kMenudemo.c_str(), kMenudemo2.c_str(), kMenuskel.c_str())) {
-    PtyTerminal terminal(PULLDOWN_WINE, WineOptions(walk.path, {}, directory.Path().string()));
+    PtyTerminal terminal(kWine, WineOptions(walk.path, {}, directory.Path().string()));
     EXPECT_TRUE(AwaitRawTerminal(terminal));
     for (const GoldenStep& step : walk.steps) {
       terminal.Type(step.keys);
@@ -115,7 +135,7 @@ TEST_F(UnderWine, EveryGoldenScreenIsShownCellForCell) {
 // A walk by keys through boxes, a pop-up, the result window and the directory viewer, to Quit.
 TEST_F(UnderWine, AKeyboardWalkThroughMenudemoEndsWithQuitAndStatusZero) {
   ScopedDirectory directory("wine_menudemo_walk", kListedEntries);
-  PtyTerminal terminal(PULLDOWN_WINE, WineOptions(kMenudemo, {}, directory.Path().string()));
+  PtyTerminal terminal(kWine, WineOptions(kMenudemo, {}, directory.Path().string()));
   ASSERT_EQ(AwaitGoldenUnderWine(terminal, "menudemo_start"), "");
   ASSERT_TRUE(AwaitRawTerminal(terminal));
   terminal.Type("d");
@@ -149,7 +169,7 @@ std::string ProbeResult(const std::string& how, bool interruptByKey) {
   const std::filesystem::path result =
       std::filesystem::temp_directory_path() / ("wine_console_probe_" + how + ".txt");
   std::filesystem::remove(result);
-  PtyTerminal terminal(PULLDOWN_WINE, WineOptions(kProbe, {how, "Z:" + result.string()}));
+  PtyTerminal terminal(kWine, WineOptions(kProbe, {how, "Z:" + result.string()}));
   if (interruptByKey) {
     EXPECT_TRUE(terminal.WaitForText("the program's own screen", kWineWait));
     EXPECT_TRUE(AwaitRawTerminal(terminal));
