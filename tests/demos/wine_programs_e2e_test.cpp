@@ -167,7 +167,8 @@ TEST_F(UnderWine, AKeyboardWalkThroughMenudemoEndsWithQuitAndStatusZero) {
 // changed in the console.
 std::string ProbeResult(const std::string& how, bool interruptByKey) {
   const std::filesystem::path result =
-      std::filesystem::temp_directory_path() / ("wine_console_probe_" + how + ".txt");
+      std::filesystem::temp_directory_path() /
+      ("wine_console_probe_" + how + "_" + std::to_string(getpid()) + ".txt");
   std::filesystem::remove(result);
   PtyTerminal terminal(kWine, WineOptions(kProbe, {how, "Z:" + result.string()}));
   if (interruptByKey) {
