@@ -302,9 +302,10 @@ bool TerminalBackend::FollowJobControl(bool continued, Clock::time_point now) {
     bellPending_ = true;
   }
   stoppedAt_.reset();
-  // The shell has set its own line settings and written over the screen meanwhile.
+  // The shell has set its own line settings and written over the screen meanwhile; a resize
+  // then signalled the shell, the foreground, not this program.
   if (!terminal_signals::Retake()) TerminalGone();
-  writer_->Invalidate();
+  ApplySize();
   return true;
 }
 

@@ -498,6 +498,30 @@ TEST(TerminalBackendTest, CtrlZThenBgThenFgGivesTheScreenBackWithoutAKey) {
   }
 }
 
+// A resize while the job is stopped signals the shell, the foreground then, and not the job: fg
+// must find the size out by itself, both ways across the smallest size.
+TEST(TerminalBackendTest, AResizeWhileStoppedIsSeenAtFg) {
+  ShellJob job(kSampler);
+  ASSERT_TRUE(job.ready);
+  PtyTerminal& terminal = job.terminal;
+  const struct {
+    int columns, rows;
+    const char* shown;
+  } steps[] = {{70, 20, "80 x 24"}, {80, 25, "Keys:"}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.shown);
+    const std::size_t before = terminal.Output().size();
+    terminal.Ctrl('z');
+    // The shell's line for this stop, not the last one's still on its screen.
+    ASSERT_TRUE(terminal.WaitUntil(
+        [&] { return terminal.Output().find("Stopped", before) != std::string::npos; }));
+    terminal.Settle();
+    terminal.Resize(step.columns, step.rows);
+    terminal.Type("fg\r");
+    EXPECT_TRUE(terminal.WaitForText(step.shown)) << terminal.RowText(10);
+  }
+}
+
 TEST(TerminalBackendTest, CtrlZWhereNoShellCouldContinueItChangesNothing) {
   // Started as the terminal's own command, or by a script that is, its process group is
   // orphaned: the first is plain from its parent, the second shows only when the stop fails.
