@@ -1,15 +1,26 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace pulldown::console {
 
-// ESC [ count final, the count left out where it is 1.
-inline std::string Csi(int count, char final) {
-  std::string out = "\x1b[";
-  if (count != 1) out += std::to_string(count);
-  out += final;
-  return out;
+// Sequences are appended straight to a frame's bytes, and their lengths are known from digit
+// counts, so that weighing a choice builds nothing.
+
+inline std::size_t Digits(int number) {
+  std::size_t digits = 1;
+  for (; number >= 10; number /= 10) ++digits;
+  return digits;
 }
+
+// A number that is not negative, in decimal.
+void AppendNumber(std::string& out, int number);
+
+// ESC [ count final, the count left out where it is 1.
+inline std::size_t CsiBytes(int count) {
+  return count == 1 ? 3 : 3 + Digits(count);
+}
+void AppendCsi(std::string& out, int count, char final);
 
 }  // namespace pulldown::console

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "control_sequences.h"
+#include "cursor_move.h"
 #include "pulldown/console/pc_palette.h"
 
 namespace pulldown::console {
@@ -14,40 +15,29 @@ int TerminalColour(int pc) {
 }
 
 // The SGR parameters that select a PC colour as text (30) or background (40) colour.
-std::string ColourParameters(TerminalProfile::Colours colours, int pc, int base) {
+void AppendColour(std::string& out, TerminalProfile::Colours colours, int pc, int base) {
   switch (colours) {
     case TerminalProfile::Colours::Direct: {
       const Rgb& rgb = kPcPalette[static_cast<std::size_t>(pc)];
-      return std::to_string(base + 8) + ";2;" + std::to_string(rgb.red) + ";" +
-             std::to_string(rgb.green) + ";" + std::to_string(rgb.blue);
+      AppendNumber(out, base + 8);
+      out += ";2;";
+      AppendNumber(out, rgb.red);
+      out += ';';
+      AppendNumber(out, rgb.green);
+      out += ';';
+      AppendNumber(out, rgb.blue);
+      break;
     }
     case TerminalProfile::Colours::Indexed256:
-      return std::to_string(base + 8) + ";5;" +
-             std::to_string(kPcPalette256[static_cast<std::size_t>(pc)]);
+      AppendNumber(out, base + 8);
+      out += ";5;";
+      AppendNumber(out, kPcPalette256[static_cast<std::size_t>(pc)]);
+      break;
     default: {
       const int index = TerminalColour(pc);
-      return std::to_string(index < 8 ? base + index : base + 60 + index - 8);
+      AppendNumber(out, index < 8 ? base + index : base + 60 + index - 8);
     }
   }
-}
-
-std::string CursorAddress(int column, int row) {
-  std::string out = "\x1b[";
-  if (row != 1 || column != 1) out += std::to_string(row);
-  if (column != 1) out += ";" + std::to_string(column);
-  out += 'H';
-  return out;
-}
-
-// The shortest sequence that moves the cursor along one line.
-std::string Horizontal(int from, int to) {
-  if (to == from) return {};
-  if (to > from) return Csi(to - from, 'C');
-  std::string best = Csi(from - to, 'D');
-  if (from - to < static_cast<int>(best.size())) best = std::string(from - to, '\b');
-  std::string viaReturn = "\r" + (to > 1 ? Csi(to - 1, 'C') : std::string());
-  if (viaReturn.size() < best.size()) best = viaReturn;
-  return best;
 }
 
 // A frame larger than this may reach the terminal in more than one read (a network packet
@@ -133,52 +123,31 @@ void FrameWriter::SetPen(std::string& out, const Pen& pen) {
   if (shown_.pen && *shown_.pen == pen) return;
   const bool reset = !shown_.pen || (shown_.pen->bold && !pen.bold) ||
                      (shown_.pen->blink && !pen.blink) || (shown_.pen->reverse && !pen.reverse);
-  std::string parameters;
-  const auto add = [&](const std::string& value) {
-    if (!parameters.empty()) parameters += ';';
-    parameters += value;
+  out += "\x1b[";
+  const std::size_t parameters = out.size();
+  // Where the next parameter goes: after a separator, unless it is the first.
+  const auto next = [&]() -> std::string& {
+    if (out.size() != parameters) out += ';';
+    return out;
   };
-  if (reset) add("0");
-  if (pen.bold && (reset || !shown_.pen->bold)) add("1");
-  if (pen.blink && (reset || !shown_.pen->blink)) add("5");
-  if (pen.reverse && (reset || !shown_.pen->reverse)) add("7");
+  if (reset) out += '0';
+  if (pen.bold && (reset || !shown_.pen->bold)) next() += '1';
+  if (pen.blink && (reset || !shown_.pen->blink)) next() += '5';
+  if (pen.reverse && (reset || !shown_.pen->reverse)) next() += '7';
   if (profile_.colours != TerminalProfile::Colours::None) {
     if (reset || pen.foreground != shown_.pen->foreground)
-      add(ColourParameters(profile_.colours, pen.foreground, 30));
+      AppendColour(next(), profile_.colours, pen.foreground, 30);
     if (reset || pen.background != shown_.pen->background)
-      add(ColourParameters(profile_.colours, pen.background, 40));
+      AppendColour(next(), profile_.colours, pen.background, 40);
   }
-  if (parameters == "0") parameters.clear();
-  out += "\x1b[" + parameters + "m";
+  if (reset && out.size() == parameters + 1) out.pop_back();  // ESC [ m resets alone
+  out += 'm';
   shown_.pen = pen;
 }
 
-std::string FrameWriter::MoveBytes(int column, int row) const {
-  return MoveBetween(shown_.cursorColumn, shown_.cursorRow, column, row);
-}
-
-std::string FrameWriter::MoveBetween(int fromColumn, int fromRow, int column, int row) const {
-  if (fromColumn == column && fromRow == row) return {};
-  std::string best = CursorAddress(column, row);
-  if (fromRow != 0) {
-    std::string vertical;
-    if (row < fromRow) vertical = Csi(fromRow - row, 'A');
-    if (row > fromRow) {
-      vertical = Csi(row - fromRow, 'B');
-      const auto feeds = static_cast<std::size_t>(row - fromRow);
-      if (profile_.lineFeedDown && feeds < vertical.size()) vertical = std::string(feeds, '\n');
-    }
-    // Past the last column, a carriage return first: the column is not known.
-    const std::string relative =
-        fromColumn != 0 ? vertical + Horizontal(fromColumn, column)
-                        : "\r" + vertical + (column > 1 ? Csi(column - 1, 'C') : std::string());
-    if (relative.size() < best.size()) best = relative;
-  }
-  return best;
-}
-
 void FrameWriter::MoveTo(std::string& out, int column, int row) {
-  out += MoveBytes(column, row);
+  AppendMove(
+      out, ShortestMove(shown_.cursorColumn, shown_.cursorRow, column, row, profile_.lineFeedDown));
   shown_.cursorColumn = column;
   shown_.cursorRow = row;
 }
@@ -293,7 +262,8 @@ const FrameWriter::Option& FrameWriter::Cheapest(const Screen& screen, int row,
       cursor = option.cursor;
       last = option.last;
       const int next = NextChange(screen, row, last + 1);
-      move = next <= kColumns ? MoveBetween(cursor, row, next, row).size() : 0;
+      move =
+          next <= kColumns ? ShortestMove(cursor, row, next, row, profile_.lineFeedDown).bytes : 0;
     }
     const std::size_t cost = option.bytes + move;
     if (i == 0 || (best->guarded && !option.guarded) ||
@@ -311,30 +281,33 @@ int FrameWriter::NextChange(const Screen& screen, int row, int from) const {
   return next;
 }
 
-std::optional<std::string> FrameWriter::Rewrite(const Screen& screen, int row, int column,
+std::optional<std::size_t> FrameWriter::Rewrite(const Screen& screen, int row, int column,
                                                 std::size_t limit) const {
   if (shown_.cursorRow != row || shown_.cursorColumn == 0 || shown_.cursorColumn >= column ||
       !shown_.pen)
     return std::nullopt;
-  std::string out;
+  std::size_t bytes = 0;
   for (int c = shown_.cursorColumn; c < column; ++c) {
-    const GlyphBytes& bytes = profile_.glyphs[screen.Glyph(c, row)];
+    const GlyphBytes& glyph = profile_.glyphs[screen.Glyph(c, row)];
     if (!Shows(*shown_.pen, screen.Glyph(c, row), screen.Attribute(c, row)) ||
-        bytes.lineDrawing != shown_.lineDrawing)
+        glyph.lineDrawing != shown_.lineDrawing)
       return std::nullopt;
-    out += bytes.bytes;
-    if (out.size() >= limit) return std::nullopt;
+    bytes += glyph.bytes.size();
+    if (bytes >= limit) return std::nullopt;
   }
-  return out;
+  return bytes;
 }
 
 void FrameWriter::Reach(std::string& out, const Screen& screen, int column, int row) {
-  const std::string move = MoveBytes(column, row);
-  const std::optional<std::string> rewrite = Rewrite(screen, row, column, move.size());
-  Options options;
-  options.Add({Way::Move, move.size(), column, column - 1, false});
-  if (rewrite) options.Add({Way::Rewrite, rewrite->size(), column, column - 1, false});
-  out += Cheapest(screen, row, options).way == Way::Rewrite ? *rewrite : move;
+  const CursorMove move =
+      ShortestMove(shown_.cursorColumn, shown_.cursorRow, column, row, profile_.lineFeedDown);
+  // A rewrite is offered only where it is shorter than the move, and then it is the cheaper.
+  if (Rewrite(screen, row, column, move.bytes)) {
+    for (int c = shown_.cursorColumn; c < column; ++c)
+      out += profile_.glyphs[screen.Glyph(c, row)].bytes;
+  } else {
+    AppendMove(out, move);
+  }
   shown_.cursorColumn = column;
   shown_.cursorRow = row;
 }
@@ -363,7 +336,7 @@ void FrameWriter::AddWrites(const Run& run, Options& options) const {
   options.Add({Way::Write, count * glyphBytes, run.writeLast + 1, run.writeLast, run.guarded});
   if (run.repeats == 0) return;
   const std::size_t written = count - static_cast<std::size_t>(run.repeats);
-  options.Add({Way::Repeat, written * glyphBytes + Csi(run.repeats, 'b').size(), run.writeLast + 1,
+  options.Add({Way::Repeat, written * glyphBytes + CsiBytes(run.repeats), run.writeLast + 1,
                run.writeLast, run.guarded});
 }
 
@@ -376,8 +349,8 @@ void FrameWriter::AddErases(const Screen& screen, const Run& run, Options& optio
     options.Add({Way::EraseLine, profile_.eraseLine.size(), run.column, kColumns, false});
   }
   if (profile_.eraseCharacters) {
-    options.Add({Way::EraseCharacters, Csi(run.last - run.column + 1, 'X').size(), run.column,
-                 run.last, false});
+    options.Add(
+        {Way::EraseCharacters, CsiBytes(run.last - run.column + 1), run.column, run.last, false});
   }
 }
 
@@ -414,13 +387,13 @@ int FrameWriter::Take(std::string& out, const Screen& screen, const Run& run,
       out += profile_.eraseLine;
       break;
     case Way::EraseCharacters:
-      out += Csi(run.last - run.column + 1, 'X');
+      AppendCsi(out, run.last - run.column + 1, 'X');
       break;
     default: {
       PutCell(out, run.column, run.row, run.glyph, screen.Attribute(run.column, run.row));
       int c = run.column + 1;
       if (option.way == Way::Repeat) {
-        out += Csi(run.repeats, 'b');
+        AppendCsi(out, run.repeats, 'b');
         c += run.repeats;
         CursorAt(c);
       }

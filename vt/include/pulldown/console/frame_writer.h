@@ -111,7 +111,7 @@ class FrameWriter {
   // A way of bringing cells up to date: its bytes, the column it leaves the cursor at (past the
   // last column: not certain) and the last column it takes care of. A write that ends on the
   // bottom-right cell that would scroll needs the wrap guard, which any erase spares.
-  enum class Way { Move, Rewrite, Write, Repeat, EraseBelow, EraseLine, EraseCharacters };
+  enum class Way { Write, Repeat, EraseBelow, EraseLine, EraseCharacters };
   struct Option {
     Way way;
     std::size_t bytes;
@@ -140,8 +140,6 @@ class FrameWriter {
   bool ErasesBelow(const Screen& screen, int row) const;
   int Take(std::string& out, const Screen& screen, const Run& run, const Option& option);
   void SetPen(std::string& out, const Pen& pen);
-  std::string MoveBytes(int column, int row) const;
-  std::string MoveBetween(int fromColumn, int fromRow, int column, int row) const;
   void MoveTo(std::string& out, int column, int row);
   bool Writable(int column, int row) const;
   void PutCell(std::string& out, int column, int row, std::uint8_t glyph, std::uint8_t attribute);
@@ -156,9 +154,9 @@ class FrameWriter {
   void BlackenBeyond(std::string& out);
   void Notice(std::string& out);
   void PlaceCursor(std::string& out, const Screen& screen);
-  // Bytes that rewrite the unchanged cells from the cursor up to (not including) column, when
-  // they are fewer than limit; empty otherwise.
-  std::optional<std::string> Rewrite(const Screen& screen, int row, int column,
+  // How many bytes rewrite the unchanged cells from the cursor up to (not including) column,
+  // when they are fewer than limit; empty otherwise.
+  std::optional<std::size_t> Rewrite(const Screen& screen, int row, int column,
                                      std::size_t limit) const;
 
   struct CursorPlace {
