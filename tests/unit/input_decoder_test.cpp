@@ -397,6 +397,9 @@ TEST(InputDecoderTest, TerminfoKeysAreKnownBesidesTheBuiltInForms) {
                            "A\x1b"
                            "B"}),
             (Events{Extended(72), Extended(48)}));
+  // The entry's meaning of a short sequence wins over the built-in one (Esc [ P is F1).
+  InputDecoder named({{"\x1b[P", TerminalKey::Delete}});
+  EXPECT_EQ(FeedAll(named, {"\x1b[P\x1bOP"}), (Events{Extended(83), Extended(59)}));
 }
 
 // The key strings of real terminfo entries: where Shift+F1 and F2 are F11 and F12, F13 to F20

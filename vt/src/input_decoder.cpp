@@ -24,7 +24,7 @@ unsigned char Byte(std::string_view bytes, std::size_t at) {
 }
 
 bool IsFinal(unsigned char byte) {
-  return byte >= 0x40 && byte <= 0x7E;
+  return byte >= InputDecoder::kFirstFinal && byte <= InputDecoder::kLastFinal;
 }
 
 // Parameter (0x30-0x3F) and intermediate (0x20-0x2F) bytes of a control sequence.
@@ -144,6 +144,22 @@ InputDecoder::InputDecoder(std::vector<KeyString> terminfoKeys, InputCharacterSe
     key.bytes = SevenBitForm(std::move(key.bytes));
     if (key.bytes.size() >= 2 && key.bytes[0] == kEscape) terminfoKeys_.push_back(std::move(key));
   }
+  LearnShortKeys();
+}
+
+void InputDecoder::LearnShortKeys() {
+  std::vector<TerminalInput> out;
+  for (const char introducer : {'[', 'O'}) {
+    for (unsigned char final = kFirstFinal; final <= kLastFinal; ++final) {
+      // Esc [ M begins a mouse report once reports are on, Esc [ [ a Linux console key.
+      if (introducer == '[' && (final == 'M' || final == '[')) continue;
+      const char sequence[] = {kEscape, introducer, static_cast<char>(final)};
+      out.clear();
+      DecodeControlSequence({sequence, sizeof sequence}, 2, introducer, 0, out);
+      if (out.size() == 1 && std::holds_alternative<KeyEvent>(out[0]))
+        shortKeys_[introducer == 'O'][final - kFirstFinal] = std::get<KeyEvent>(out[0]);
+    }
+  }
 }
 
 void InputDecoder::Feed(std::string_view bytes, std::vector<TerminalInput>& out) {
@@ -260,7 +276,15 @@ void InputDecoder::OpenString(char introducer) {
 std::size_t InputDecoder::DecodeEscape(std::string_view bytes, std::vector<TerminalInput>& out) {
   if (bytes.size() < 2) return 0;
   const char second = bytes[1];
-  if (second == '[' || second == 'O') return DecodeControlSequence(bytes, 2, second, 0, out);
+  if (second == '[' || second == 'O') {
+    if (bytes.size() >= 3 && IsFinal(Byte(bytes, 2))) {
+      if (const std::optional<KeyEvent>& key = ShortKey(second, Byte(bytes, 2))) {
+        out.emplace_back(*key);
+        return 3;
+      }
+    }
+    return DecodeControlSequence(bytes, 2, second, 0, out);
+  }
   if (second == kEscape) {
     // Esc before a key's sequence is Alt with that key (rxvt, screen, older xterm).
     const std::string_view inner = bytes.substr(1);

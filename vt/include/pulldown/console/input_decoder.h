@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -40,6 +42,9 @@ struct KeyString {
 // the same sequences and strings as their 7-bit forms (Esc [ for CSI, and so on).
 class InputDecoder {
  public:
+  // The bytes that end a control sequence.
+  static constexpr unsigned char kFirstFinal = 0x40, kLastFinal = 0x7E;
+
   // `terminfoKeys` are known besides the built-in forms the common terminals send; characters
   // are read in `characters`.
   explicit InputDecoder(std::vector<KeyString> terminfoKeys = {},
@@ -102,8 +107,15 @@ class InputDecoder {
   std::size_t Skip(std::string_view bytes);
   // The terminfo key whose string is Esc, `introducer`, then `rest`.
   const KeyString* TerminfoKey(char introducer, std::string_view rest) const;
+  // Esc [ or Esc O with one final byte, the arrows and most other keys: the key it is, decoded
+  // once in the constructor, or nothing where the full decoding has to run (no key, a report).
+  const std::optional<KeyEvent>& ShortKey(char introducer, unsigned char final) const {
+    return shortKeys_[introducer == 'O'][final - kFirstFinal];
+  }
+  void LearnShortKeys();
 
   std::vector<KeyString> terminfoKeys_;  // all in their 7-bit form
+  std::array<std::array<std::optional<KeyEvent>, kLastFinal - kFirstFinal + 1>, 2> shortKeys_{};
   InputCharacterSet characters_;
   bool mouseReporting_ = false;
   bool lineFeedIsEnter_ = false;
