@@ -46,13 +46,15 @@ void DrawShadow(const BoxArea& box, Integer back, Integer after) {
 
 void DrawEntry(Integer column, Integer row, Integer width, Character hotKey, std::string_view text,
                EntryColours colours) {
-  const std::string entry = EntryText(text, width);
   Fore(colours.hotKey);
   Back(colours.back);
   At(column, row);
   Put(hotKey);
   Fore(colours.text);
-  Put(entry);
+  // Cut to 80 characters, then filled with blanks to the width less the hot key's cell.
+  const std::string_view shown = First80(text);
+  Put(shown);
+  PutRepeated(' ', width - 1 - static_cast<int>(shown.size()));
 }
 
 }  // namespace detail

@@ -45,9 +45,6 @@ inline Character UpCase(Character c) {
   return (c >= 'a' && c <= 'z') ? static_cast<Character>(c - 'a' + 'A') : c;
 }
 
-// An entry's text as drawn: cut to 80 characters, then filled with blanks to Width - 1.
-std::string EntryText(std::string_view text, Integer width);
-
 // A title's whole text as the bar shows it: its hot letter, then its text, cut to 80.
 std::string FullTitle(int title);
 
