@@ -61,13 +61,13 @@ void MenuBarMouse(Integer& M1, Integer& M2, Integer& M3, Integer& M4, Integer& M
 }
 
 void PulldownMouse(Integer& M1, Integer& M2, Integer& M3, Integer& M4, Integer& M5) {
-  const Integer buttons = M2;
+  // With no button down nothing is chosen, wherever the pointer is.
+  if (M2 == 0) return;
   const int hitRow = EntryRowAt(CellOf(M3), CellOf(M4));
   if (hitRow == 0) {
-    if (buttons != 0) MenuBarMouse(M1, M2, M3, M4, M5);
+    MenuBarMouse(M1, M2, M3, M4, M5);
     return;
   }
-  if (buttons == 0) return;
   HideMouse();
   DrawEntryAt(PulldownRow);
   PulldownRow = static_cast<Integer>(hitRow);
