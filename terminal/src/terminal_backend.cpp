@@ -166,7 +166,9 @@ void TerminalBackend::AskTerminal() {
 }
 
 void TerminalBackend::TakeUpAnswers() {
-  if (!asked_) return;
+  if (!asked_ || answersTaken_) return;
+  // What the terminal answers after its device attributes counts for nothing.
+  answersTaken_ = input_->Answers().deviceAttributes;
   TakeUpKeyboardProtocol();
   if (repeating_ || repeatProbe_.empty()) return;
   using repeat_probe::Answer;

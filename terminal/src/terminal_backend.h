@@ -122,8 +122,9 @@ class TerminalBackend final : public Backend {
   bool stopped_ = false;
   bool gone_ = false;  // the terminal takes no more output
   bool asked_ = false, keyboardPushed_ = false;
-  std::string repeatProbe_;  // empty where the entry has no rep
-  int probeColumns_ = 0;     // the terminal's columns when it was asked
+  bool answersTaken_ = false;  // all the answers that count have come and been acted on
+  std::string repeatProbe_;    // empty where the entry has no rep
+  int probeColumns_ = 0;       // the terminal's columns when it was asked
   bool repeating_ = false;
 };
 
