@@ -29,7 +29,7 @@ using Terminal = e2e::PtyTerminal;
 constexpr auto kIdleSpan = milliseconds(3000);
 constexpr int kBurstKeys = 2001;
 constexpr auto kKeySpacing = milliseconds(100);
-constexpr int kSpacedKeys = 20;
+constexpr int kSpacedKeys = 40;
 
 // Each figure of every run, by name; the report shows medians.
 class Figures {
@@ -83,7 +83,7 @@ void Key(Terminal& t, std::string_view bytes) {
 }
 
 // menudemo, from its start to Quit, in the PC palette (the terminal types have 256 colours);
-// the idle and spaced-key figures only where asked for.
+// the idle figures only where asked for.
 void RunMenudemo(const std::string& path, Figures& figures, const std::string& term,
                  bool withIdleSpans) {
   ProgramRun run(path, {}, ColourEncoding::Indexed256, {{"TERM", term}});
@@ -106,9 +106,6 @@ void RunMenudemo(const std::string& path, Figures& figures, const std::string& t
   idle("idle at the bar");
   step("open the Disk box (D)", [](Terminal& t) { Key(t, "d"); });
   idle("idle with a box open");
-  if (withIdleSpans)
-    figures.Add("keys 100 ms apart/cpu us",
-                run.CpuPerSpacedKey(SpacedKeys(run.Terminal()), kKeySpacing));
   step("highlight move (Down)", [](Terminal& t) { t.Down(); });
   step("switch boxes (Right)", [](Terminal& t) { t.Right(); });
   const StepFigures burst = run.Flood(Burst(run.Terminal()));
@@ -183,11 +180,25 @@ void RunCat(Figures& figures) {
               run.CpuPerSpacedKey(SpacedKeys(run.Terminal()), kKeySpacing));
 }
 
-// The floor for a key: raw mode, a blocking read and one write of `bytes` for each key.
-void RunFloor(const std::string& path, double bytes, Figures& figures) {
-  ProgramRun run(path, {std::to_string(std::lround(std::isnan(bytes) ? 100 : bytes))});
-  figures.Add("keys 100 ms apart/cpu us",
-              run.CpuPerSpacedKey(SpacedKeys(run.Terminal()), kKeySpacing));
+// Typed keys with a box open, then at once the floor for a key (raw mode, a blocking read and
+// one write of `bytes` for each key), so that the two see the machine alike: a key's cost moves
+// with what else the machine runs far more than between the two. Each run's ratio is kept.
+void RunKeyCost(const std::string& menudemo, const std::string& floorProgram, double bytes,
+                Figures& pulldown, Figures& floor) {
+  double perKey = NAN;
+  {
+    ProgramRun run(menudemo, {}, ColourEncoding::Indexed256, {{"TERM", "xterm-256color"}});
+    run.Step([](Terminal& t) { Key(t, "d"); });
+    perKey = run.CpuPerSpacedKey(SpacedKeys(run.Terminal()), kKeySpacing);
+    run.Step([](Terminal& t) { t.Esc(); });
+    run.Step([](Terminal& t) { Key(t, "q"); }, ProgramRun::Expect::Exit);
+  }
+  pulldown.Add("keys 100 ms apart/cpu us", perKey);
+  if (floorProgram.empty()) return;
+  ProgramRun run(floorProgram, {std::to_string(std::lround(std::isnan(bytes) ? 100 : bytes))});
+  const double floorPerKey = run.CpuPerSpacedKey(SpacedKeys(run.Terminal()), kKeySpacing);
+  floor.Add("keys 100 ms apart/cpu us", floorPerKey);
+  pulldown.Add("keys 100 ms apart/times the floor", perKey / floorPerKey);
 }
 
 std::string Number(double value, int decimals = 1) {
@@ -316,8 +327,9 @@ std::vector<std::string> PrintTargets(const Figures& p, const Figures& tmux, con
   if (!std::isnan(keyFloor)) {
     table.Row("  the floor: raw, blocking read, a frame's write", keyFloor, NAN, "", std::nullopt,
               0);
-    const double times = p.Median("keys 100 ms apart/cpu us") / keyFloor;
-    table.Row("  CPU per key / the floor's", times, NAN, "<= 1.5", AtMost(times, 1.5), 2);
+    const double times = p.Median("keys 100 ms apart/times the floor");
+    table.Row("  CPU per key / the floor's (each run's)", times, NAN, "<= 1.5", AtMost(times, 1.5),
+              2);
   }
   const auto bytesRow = [&](const std::string& label, const std::string& step, bool dialogToo) {
     const double bytes = p.Median(step + "/bytes"), least = p.Median(step + "/least");
@@ -435,8 +447,9 @@ int Main(int argc, char** argv) {
     if (!menudemo.empty()) RunMenudemoKeyboards(menudemo, pulldown);
     if (!dialog.empty()) RunDialog(dialog, peer);
     RunCat(cat);
-    if (!floorProgram.empty())
-      RunFloor(floorProgram, pulldown.Median("highlight move (Down)/bytes"), floor);
+    if (!menudemo.empty())
+      RunKeyCost(menudemo, floorProgram, pulldown.Median("highlight move (Down)/bytes"), pulldown,
+                 floor);
   }
   if (!menudemo.empty()) PrintSteps("menudemo on xterm-256color", pulldown, runs);
   if (!menudemo.empty()) PrintSteps("menudemo on tmux-256color", tmux, runs);

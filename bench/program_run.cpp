@@ -1,6 +1,7 @@
 #include "program_run.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -38,6 +39,42 @@ std::int64_t ReapedChildrenCpuNanoseconds() {
   };
   return ns(usage.ru_utime) + ns(usage.ru_stime);
 }
+
+// The program's threads and the calling thread on one CPU while it lives, each one's mask
+// given back after: a key's cost then does not depend on where each wake-up lands, nor on
+// what ran on that CPU before.
+class OnOneCpu {
+ public:
+  explicit OnOneCpu(pid_t pid) {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    int cpu = -1;
+    for (int i = 0; i < CPU_SETSIZE; ++i)
+      if (CPU_ISSET(i, &allowed)) cpu = i;
+    if (cpu < 0) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    std::error_code error;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error))
+      Pin(static_cast<pid_t>(std::stol(task.path().filename().string())), one);
+    Pin(0, one);
+  }
+  ~OnOneCpu() {
+    for (const auto& [task, mask] : saved_) sched_setaffinity(task, sizeof mask, &mask);
+  }
+  OnOneCpu(const OnOneCpu&) = delete;
+  OnOneCpu& operator=(const OnOneCpu&) = delete;
+
+ private:
+  void Pin(pid_t task, const cpu_set_t& one) {
+    cpu_set_t mask;
+    if (sched_getaffinity(task, sizeof mask, &mask) != 0) return;
+    if (sched_setaffinity(task, sizeof one, &one) == 0) saved_.emplace_back(task, mask);
+  }
+  std::vector<std::pair<pid_t, cpu_set_t>> saved_;
+};
 
 // Control bytes shown as \e, \r, \xNN, so a trace can be read.
 std::string Escaped(std::string_view bytes) {
@@ -209,6 +246,7 @@ IdleFigures ProgramRun::Idle(std::chrono::milliseconds span) {
 
 double ProgramRun::CpuPerSpacedKey(const std::vector<std::string>& keys,
                                    std::chrono::milliseconds spacing) {
+  const OnOneCpu pinned(terminal_->Pid());
   const auto before = SampleProcess(terminal_->Pid());
   for (const std::string& key : keys) {
     const auto typed = Clock::now();

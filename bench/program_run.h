@@ -51,7 +51,8 @@ class ProgramRun {
                    Expect expect = Expect::Output);
   IdleFigures Idle(std::chrono::milliseconds span);
   // Each of `keys` typed `spacing` apart, as a person types: the program's CPU time per key, in
-  // microseconds, from the first key until `spacing` after the last.
+  // microseconds, from the first key until `spacing` after the last; the program and the caller
+  // meanwhile on one CPU.
   double CpuPerSpacedKey(const std::vector<std::string>& keys, std::chrono::milliseconds spacing);
   // The program's peak resident memory so far, in kB.
   std::int64_t PeakKb();
