@@ -44,6 +44,20 @@ void AppendColour(std::string& out, TerminalProfile::Colours colours, int pc, in
 // carries some 1400 bytes, ssh's own framing included): it goes inside the Sync strings.
 constexpr std::size_t kOneRead = 1024;
 
+constexpr std::size_t kRowBytes = kColumns * 2;
+
+// Whether two rows of cells differ, a word at a time.
+bool RowDiffers(const std::uint8_t* a, const std::uint8_t* b) {
+  std::uint64_t difference = 0;
+  for (std::size_t at = 0; at < kRowBytes; at += sizeof difference) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + at, sizeof x);
+    std::memcpy(&y, b + at, sizeof y);
+    difference |= x ^ y;
+  }
+  return difference != 0;
+}
+
 }  // namespace
 
 FrameWriter::Pen FrameWriter::PenFor(std::uint8_t attribute) const {
@@ -204,21 +218,22 @@ std::string FrameWriter::Frame(const Screen& screen) {
     if (!shown_.notice) Notice(out);
     return out;
   }
-  // An idle program presents the same screen many times a second.
-  const CursorPlace place{screen.CursorVisible(), screen.RestingCell()};
-  if (shown_.painted && place == shown_.place &&
-      std::memcmp(shown_.screen.data(), screen.Cells(), shown_.screen.size()) == 0)
-    return out;
   // Only the rows that differ from the last frame's are looked at cell by cell: the last frame
-  // left every other row as the terminal should show it.
+  // left every other row as the terminal should show it. An idle program presents the same
+  // screen many times a second.
   std::array<bool, kRows> changedRows{};
+  bool changed = false;
   for (int row = 1; row <= kRows; ++row) {
-    const int offset = Screen::Offset(1, row);
-    changedRows[static_cast<std::size_t>(row - 1)] =
-        std::memcmp(shown_.screen.data() + offset, screen.Cells() + offset, kColumns * 2) != 0;
+    std::uint8_t* const last = shown_.screen.data() + Screen::Offset(1, row);
+    const std::uint8_t* const cells = screen.Cells() + Screen::Offset(1, row);
+    if (!RowDiffers(last, cells)) continue;
+    std::memcpy(last, cells, kRowBytes);
+    changedRows[static_cast<std::size_t>(row - 1)] = changed = true;
   }
-  std::memcpy(shown_.screen.data(), screen.Cells(), shown_.screen.size());
+  const CursorPlace place{screen.CursorVisible(), screen.RestingCell()};
+  if (shown_.painted && place == shown_.place && !changed) return out;
   shown_.place = place;
+  out.reserve(kOneRead);
   const bool repaint = !shown_.painted;
   if (repaint) Repaint(out, screen);
   for (int row = 1; row <= VisibleRows(); ++row) {
@@ -234,8 +249,10 @@ std::string FrameWriter::Frame(const Screen& screen) {
     }
   }
   PlaceCursor(out, screen);
-  if (!profile_.syncBegin.empty() && (repaint || out.size() > kOneRead))
-    out = profile_.syncBegin + out + profile_.syncEnd;
+  if (!profile_.syncBegin.empty() && (repaint || out.size() > kOneRead)) {
+    out.insert(0, profile_.syncBegin);
+    out += profile_.syncEnd;
+  }
   return out;
 }
 
