@@ -19,15 +19,6 @@ Backend& Attached() {
   return *backend;
 }
 
-void Deliver(const KeyEvent& key) {
-  if (key.extended) {
-    State().pendingCodes.push_back(0);
-    State().pendingCodes.push_back(key.code);
-  } else {
-    State().pendingCodes.push_back(key.code);
-  }
-}
-
 }  // namespace
 
 void UseBackend(Backend& backend) {
@@ -106,11 +97,11 @@ void NewLine() {
 }
 
 bool KeyWaiting() {
-  if (!State().pendingCodes.empty()) return true;
+  if (!State().pendingCodes.Empty()) return true;
   Backend& backend = Attached();
   backend.Present(State().screen);
   if (auto key = backend.PollKey()) {
-    Deliver(*key);
+    State().pendingCodes.Set(*key);
     return true;
   }
   return false;
@@ -121,14 +112,12 @@ void SetIdleSleep(IdleSleep choice) {
 }
 
 std::uint8_t ReadKeyCode() {
-  if (State().pendingCodes.empty()) {
+  if (State().pendingCodes.Empty()) {
     Backend& backend = Attached();
     backend.Present(State().screen);
-    Deliver(backend.WaitKey());
+    State().pendingCodes.Set(backend.WaitKey());
   }
-  const std::uint8_t code = State().pendingCodes.front();
-  State().pendingCodes.pop_front();
-  return code;
+  return State().pendingCodes.Take();
 }
 
 int TextMode() {
