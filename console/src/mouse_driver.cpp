@@ -19,7 +19,8 @@ int MousePointerLevel() {
 }
 
 void CallMouseDriver(MouseDriverRegisters& regs) {
-  if (!MouseDriverInstalled()) return;
+  Backend& backend = CurrentBackend();
+  if (!backend.HasMouse()) return;
   switch (regs.ax) {
     case 0:
       PointerLevel() = -1;
@@ -33,7 +34,6 @@ void CallMouseDriver(MouseDriverRegisters& regs) {
       --PointerLevel();
       break;
     case 3: {
-      Backend& backend = CurrentBackend();
       backend.Present(TheScreen());
       const MouseState state = backend.PollMouse();
       regs.bx = static_cast<std::int16_t>(state.buttons);
