@@ -228,8 +228,9 @@ bool TerminalBackend::WaitForInput(Clock::duration limit, bool programs) {
   // In the background nothing tells the program that it is in the foreground again.
   if (!taken) wait = std::min<Clock::duration>(wait, kForegroundCheck);
   terminal_signals::AtWakePoint(3);
-  descriptors_.assign({{terminal_signals::WakeDescriptor(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}});
-  if (!taken) descriptors_.pop_back();
+  descriptors_.resize(taken ? 2 : 1);
+  descriptors_[0] = {terminal_signals::WakeDescriptor(), POLLIN, 0};
+  if (taken) descriptors_[1] = {STDIN_FILENO, POLLIN, 0};
   const std::size_t first = descriptors_.size();
   if (programs)
     for (int fd : ProgramDescriptors()) descriptors_.push_back({fd, POLLIN, 0});
