@@ -24,8 +24,9 @@ TEST(CursorMoveTest, TheLengthWeighedIsTheLengthSent) {
                 console::ShortestMove(fromColumn, fromRow, column, row, lineFeedDown);
             std::string bytes;
             console::AppendMove(bytes, move);
-            ASSERT_EQ(bytes.size(), move.bytes) << fromColumn << "," << fromRow << " to " << column
-                                                << "," << row << " " << lineFeedDown;
+            ASSERT_EQ(static_cast<int>(bytes.size()), move.bytes)
+                << fromColumn << "," << fromRow << " to " << column << "," << row << " "
+                << lineFeedDown;
           }
         }
       }

@@ -5,22 +5,21 @@
 namespace pulldown::console {
 namespace {
 
-std::size_t AddressBytes(int column, int row) {
-  std::size_t bytes = 3;  // ESC [ H: the top-left cell
-  if (row != 1 || column != 1) bytes += Digits(row);
-  if (column != 1) bytes += 1 + Digits(column);
-  return bytes;
+CursorMove Address(int column, int row) {
+  CursorMove move{'H', 0, CursorMove::Return::None, row, column, 3};  // ESC [ H: the top-left
+  if (row != 1 || column != 1) move.bytes += Digits(row);
+  if (column != 1) move.bytes += 1 + Digits(column);
+  return move;
 }
 
 void AddVertical(CursorMove& move, int fromRow, int row, bool lineFeedDown) {
   if (row == fromRow) return;
   move.vertical = row < fromRow ? 'A' : 'B';
   move.verticalCount = row < fromRow ? fromRow - row : row - fromRow;
-  std::size_t bytes = CsiBytes(move.verticalCount);
-  const auto feeds = static_cast<std::size_t>(move.verticalCount);
-  if (row > fromRow && lineFeedDown && feeds < bytes) {
+  int bytes = CsiBytes(move.verticalCount);
+  if (row > fromRow && lineFeedDown && move.verticalCount < bytes) {
     move.vertical = '\n';
-    bytes = feeds;
+    bytes = move.verticalCount;
   }
   move.bytes += bytes;
 }
@@ -43,12 +42,12 @@ void AddHorizontal(CursorMove& move, int from, int to) {
   }
   move.horizontal = 'D';
   move.horizontalCount = from - to;
-  std::size_t bytes = CsiBytes(from - to);
-  if (static_cast<std::size_t>(from - to) < bytes) {
+  int bytes = CsiBytes(from - to);
+  if (from - to < bytes) {
     move.horizontal = '\b';
-    bytes = static_cast<std::size_t>(from - to);
+    bytes = from - to;
   }
-  const std::size_t viaReturn = 1 + (to > 1 ? CsiBytes(to - 1) : 0);
+  const int viaReturn = 1 + (to > 1 ? CsiBytes(to - 1) : 0);
   if (viaReturn < bytes) {
     move.carriageReturn = CursorMove::Return::AfterVertical;
     AddFromReturn(move, to);
@@ -57,15 +56,30 @@ void AddHorizontal(CursorMove& move, int from, int to) {
   move.bytes += bytes;
 }
 
+void PutAddress(Sequence& sequence, int column, int row) {
+  sequence.Put('\x1b');
+  sequence.Put('[');
+  if (row != 1 || column != 1) sequence.PutNumber(row);
+  if (column != 1) {
+    sequence.Put(';');
+    sequence.PutNumber(column);
+  }
+  sequence.Put('H');
+}
+
+// A step of n: n control characters, or the sequence with n as its count.
+void PutStep(Sequence& sequence, char step, int count) {
+  if (step == '\n' || step == '\b')
+    sequence.Put(step, count);
+  else if (step != 0)
+    sequence.PutCsi(count, step);
+}
+
 }  // namespace
 
 CursorMove ShortestMove(int fromColumn, int fromRow, int column, int row, bool lineFeedDown) {
   if (fromColumn == column && fromRow == row) return {};
-  CursorMove address;
-  address.address = true;
-  address.column = column;
-  address.row = row;
-  address.bytes = AddressBytes(column, row);
+  const CursorMove address = Address(column, row);
   if (fromRow == 0) return address;
   CursorMove relative;
   AddVertical(relative, fromRow, row, lineFeedDown);
@@ -80,26 +94,16 @@ CursorMove ShortestMove(int fromColumn, int fromRow, int column, int row, bool l
 }
 
 void AppendMove(std::string& out, const CursorMove& move) {
-  if (move.address) {
-    out += "\x1b[";
-    if (move.row != 1 || move.column != 1) AppendNumber(out, move.row);
-    if (move.column != 1) {
-      out += ';';
-      AppendNumber(out, move.column);
-    }
-    out += 'H';
-    return;
+  Sequence sequence;
+  if (move.vertical == 'H') {
+    PutAddress(sequence, move.horizontalCount, move.verticalCount);
+  } else {
+    if (move.carriageReturn == CursorMove::Return::First) sequence.Put('\r');
+    PutStep(sequence, move.vertical, move.verticalCount);
+    if (move.carriageReturn == CursorMove::Return::AfterVertical) sequence.Put('\r');
+    PutStep(sequence, move.horizontal, move.horizontalCount);
   }
-  if (move.carriageReturn == CursorMove::Return::First) out += '\r';
-  if (move.vertical == '\n')
-    out.append(static_cast<std::size_t>(move.verticalCount), '\n');
-  else if (move.vertical != 0)
-    AppendCsi(out, move.verticalCount, move.vertical);
-  if (move.carriageReturn == CursorMove::Return::AfterVertical) out += '\r';
-  if (move.horizontal == '\b')
-    out.append(static_cast<std::size_t>(move.horizontalCount), '\b');
-  else if (move.horizontal != 0)
-    AppendCsi(out, move.horizontalCount, move.horizontal);
+  sequence.AppendTo(out);
 }
 
 }  // namespace pulldown::console

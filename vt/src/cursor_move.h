@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace pulldown::console {
@@ -8,15 +8,14 @@ namespace pulldown::console {
 // A cursor move, held as its parts so that its length is known without building it: a cursor
 // address, or a vertical step and a horizontal one with a carriage return before either.
 struct CursorMove {
-  enum class Return { None, First, AfterVertical };
-  bool address = false;
-  int column = 0, row = 0;  // of the address
+  enum class Return : std::uint8_t { None, First, AfterVertical };
+  // 'H': the address ESC [ row ; column H, the counts being the row and the column.
+  // 'A' or 'B': ESC [ n A or B; '\n': n line feeds; 0: none.
+  char vertical = 0;
+  char horizontal = 0;  // 'C' or 'D': ESC [ n C or D; '\b': n backspaces; 0: none
   Return carriageReturn = Return::None;
-  char vertical = 0;  // 'A' or 'B' (ESC [ n A or B), '\n' (n line feeds); 0: none
-  int verticalCount = 0;
-  char horizontal = 0;  // 'C' or 'D' (ESC [ n C or D), '\b' (n backspaces); 0: none
-  int horizontalCount = 0;
-  std::size_t bytes = 0;
+  int verticalCount = 0, horizontalCount = 0;
+  int bytes = 0;
 };
 
 // The shortest move between two cells; on a tie the address. A from-row of 0 is not known, nor

@@ -15,27 +15,27 @@ int TerminalColour(int pc) {
 }
 
 // The SGR parameters that select a PC colour as text (30) or background (40) colour.
-void AppendColour(std::string& out, TerminalProfile::Colours colours, int pc, int base) {
+void PutColour(Sequence& sgr, TerminalProfile::Colours colours, int pc, int base) {
   switch (colours) {
     case TerminalProfile::Colours::Direct: {
       const Rgb& rgb = kPcPalette[static_cast<std::size_t>(pc)];
-      AppendNumber(out, base + 8);
-      out += ";2;";
-      AppendNumber(out, rgb.red);
-      out += ';';
-      AppendNumber(out, rgb.green);
-      out += ';';
-      AppendNumber(out, rgb.blue);
+      sgr.PutNumber(base + 8);
+      for (const int part : {2, int{rgb.red}, int{rgb.green}, int{rgb.blue}}) {
+        sgr.Put(';');
+        sgr.PutNumber(part);
+      }
       break;
     }
     case TerminalProfile::Colours::Indexed256:
-      AppendNumber(out, base + 8);
-      out += ";5;";
-      AppendNumber(out, kPcPalette256[static_cast<std::size_t>(pc)]);
+      sgr.PutNumber(base + 8);
+      sgr.Put(';');
+      sgr.Put('5');
+      sgr.Put(';');
+      sgr.PutNumber(kPcPalette256[static_cast<std::size_t>(pc)]);
       break;
     default: {
       const int index = TerminalColour(pc);
-      AppendNumber(out, index < 8 ? base + index : base + 60 + index - 8);
+      sgr.PutNumber(index < 8 ? base + index : base + 60 + index - 8);
     }
   }
 }
@@ -137,25 +137,30 @@ void FrameWriter::SetPen(std::string& out, const Pen& pen) {
   if (shown_.pen && *shown_.pen == pen) return;
   const bool reset = !shown_.pen || (shown_.pen->bold && !pen.bold) ||
                      (shown_.pen->blink && !pen.blink) || (shown_.pen->reverse && !pen.reverse);
-  out += "\x1b[";
-  const std::size_t parameters = out.size();
+  Sequence sgr;
+  sgr.Put('\x1b');
+  sgr.Put('[');
   // Where the next parameter goes: after a separator, unless it is the first.
-  const auto next = [&]() -> std::string& {
-    if (out.size() != parameters) out += ';';
-    return out;
+  const auto next = [&]() -> Sequence& {
+    if (sgr.Size() != 2) sgr.Put(';');
+    return sgr;
   };
-  if (reset) out += '0';
-  if (pen.bold && (reset || !shown_.pen->bold)) next() += '1';
-  if (pen.blink && (reset || !shown_.pen->blink)) next() += '5';
-  if (pen.reverse && (reset || !shown_.pen->reverse)) next() += '7';
+  if (reset) sgr.Put('0');
+  if (pen.bold && (reset || !shown_.pen->bold)) next().Put('1');
+  if (pen.blink && (reset || !shown_.pen->blink)) next().Put('5');
+  if (pen.reverse && (reset || !shown_.pen->reverse)) next().Put('7');
   if (profile_.colours != TerminalProfile::Colours::None) {
     if (reset || pen.foreground != shown_.pen->foreground)
-      AppendColour(next(), profile_.colours, pen.foreground, 30);
+      PutColour(next(), profile_.colours, pen.foreground, 30);
     if (reset || pen.background != shown_.pen->background)
-      AppendColour(next(), profile_.colours, pen.background, 40);
+      PutColour(next(), profile_.colours, pen.background, 40);
   }
-  if (reset && out.size() == parameters + 1) out.pop_back();  // ESC [ m resets alone
-  out += 'm';
+  if (reset && sgr.Size() == 3) {
+    out += "\x1b[m";  // a reset alone needs no parameter
+  } else {
+    sgr.Put('m');
+    sgr.AppendTo(out);
+  }
   shown_.pen = pen;
 }
 
@@ -279,8 +284,10 @@ const FrameWriter::Option& FrameWriter::Cheapest(const Screen& screen, int row,
       cursor = option.cursor;
       last = option.last;
       const int next = NextChange(screen, row, last + 1);
-      move =
-          next <= kColumns ? ShortestMove(cursor, row, next, row, profile_.lineFeedDown).bytes : 0;
+      move = next <= kColumns
+                 ? static_cast<std::size_t>(
+                       ShortestMove(cursor, row, next, row, profile_.lineFeedDown).bytes)
+                 : 0;
     }
     const std::size_t cost = option.bytes + move;
     if (i == 0 || (best->guarded && !option.guarded) ||
@@ -319,7 +326,7 @@ void FrameWriter::Reach(std::string& out, const Screen& screen, int column, int 
   const CursorMove move =
       ShortestMove(shown_.cursorColumn, shown_.cursorRow, column, row, profile_.lineFeedDown);
   // A rewrite is offered only where it is shorter than the move, and then it is the cheaper.
-  if (Rewrite(screen, row, column, move.bytes)) {
+  if (Rewrite(screen, row, column, static_cast<std::size_t>(move.bytes))) {
     for (int c = shown_.cursorColumn; c < column; ++c)
       out += profile_.glyphs[screen.Glyph(c, row)].bytes;
   } else {
@@ -353,8 +360,8 @@ void FrameWriter::AddWrites(const Run& run, Options& options) const {
   options.Add({Way::Write, count * glyphBytes, run.writeLast + 1, run.writeLast, run.guarded});
   if (run.repeats == 0) return;
   const std::size_t written = count - static_cast<std::size_t>(run.repeats);
-  options.Add({Way::Repeat, written * glyphBytes + CsiBytes(run.repeats), run.writeLast + 1,
-               run.writeLast, run.guarded});
+  options.Add({Way::Repeat, written * glyphBytes + static_cast<std::size_t>(CsiBytes(run.repeats)),
+               run.writeLast + 1, run.writeLast, run.guarded});
 }
 
 void FrameWriter::AddErases(const Screen& screen, const Run& run, Options& options) const {
@@ -366,8 +373,9 @@ void FrameWriter::AddErases(const Screen& screen, const Run& run, Options& optio
     options.Add({Way::EraseLine, profile_.eraseLine.size(), run.column, kColumns, false});
   }
   if (profile_.eraseCharacters) {
-    options.Add(
-        {Way::EraseCharacters, CsiBytes(run.last - run.column + 1), run.column, run.last, false});
+    options.Add({Way::EraseCharacters,
+                 static_cast<std::size_t>(CsiBytes(run.last - run.column + 1)), run.column,
+                 run.last, false});
   }
 }
 
