@@ -246,6 +246,25 @@ TEST(FrameWriterTest, ALargeFrameGoesInsideTheSynchronizedUpdateStrings) {
   EXPECT_TRUE(large.starts_with(profile.syncBegin) && large.ends_with(profile.syncEnd));
 }
 
+// A caller that keeps one buffer: each frame goes after what the buffer holds, the
+// synchronized-update strings around the frame alone, and a screen already shown adds nothing.
+TEST(FrameWriterTest, AFrameAppendedToABufferLeavesWhatItHeld) {
+  TerminalProfile profile = Xterm();
+  profile.syncBegin = "\x1b[?2026h";
+  profile.syncEnd = "\x1b[?2026l";
+  Screen screen = HiddenCursorScreen();
+  FrameWriter writer(profile), alone(profile);
+  std::string buffer = "held";
+  writer.Frame(screen, buffer);
+  EXPECT_EQ(buffer, "held" + alone.Frame(screen));
+  Put(screen, 10, 5, 'X');
+  buffer = "held";
+  writer.Frame(screen, buffer);
+  EXPECT_EQ(buffer, "held\x1b[5;10HX\x1b[H");
+  writer.Frame(screen, buffer);
+  EXPECT_EQ(buffer, "held\x1b[5;10HX\x1b[H");
+}
+
 TEST(FrameWriterTest, AttributesOffResetTheRenditionInTheSameSequence) {
   Painted painted;
   Put(painted.screen, 10, 5, 'B', 0x8E);

@@ -219,9 +219,14 @@ void FrameWriter::PlaceCursor(std::string& out, const Screen& screen) {
 
 std::string FrameWriter::Frame(const Screen& screen) {
   std::string out;
+  Frame(screen, out);
+  return out;
+}
+
+void FrameWriter::Frame(const Screen& screen, std::string& out) {
   if (TooSmall()) {
     if (!shown_.notice) Notice(out);
-    return out;
+    return;
   }
   // Only the rows that differ from the last frame's are looked at cell by cell: the last frame
   // left every other row as the terminal should show it. An idle program presents the same
@@ -236,9 +241,10 @@ std::string FrameWriter::Frame(const Screen& screen) {
     changedRows[static_cast<std::size_t>(row - 1)] = changed = true;
   }
   const CursorPlace place{screen.CursorVisible(), screen.RestingCell()};
-  if (shown_.painted && place == shown_.place && !changed) return out;
+  if (shown_.painted && place == shown_.place && !changed) return;
   shown_.place = place;
-  out.reserve(kOneRead);
+  const std::size_t start = out.size();
+  out.reserve(start + kOneRead);
   const bool repaint = !shown_.painted;
   if (repaint) Repaint(out, screen);
   for (int row = 1; row <= VisibleRows(); ++row) {
@@ -254,11 +260,10 @@ std::string FrameWriter::Frame(const Screen& screen) {
     }
   }
   PlaceCursor(out, screen);
-  if (!profile_.syncBegin.empty() && (repaint || out.size() > kOneRead)) {
-    out.insert(0, profile_.syncBegin);
+  if (!profile_.syncBegin.empty() && (repaint || out.size() - start > kOneRead)) {
+    out.insert(start, profile_.syncBegin);
     out += profile_.syncEnd;
   }
-  return out;
 }
 
 // The choice: every way of bringing a run of changed cells up to date, what each costs, and

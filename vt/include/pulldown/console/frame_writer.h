@@ -72,6 +72,9 @@ class FrameWriter {
 
   // The bytes to write; empty when the terminal already shows the screen.
   std::string Frame(const Screen& screen);
+  // The same, appended to out: a caller that keeps its buffer from frame to frame draws without
+  // taking memory.
+  void Frame(const Screen& screen, std::string& out);
 
   bool TooSmall() const { return !ShowsTheScreen(columns_, rows_); }
   int VisibleRows() const { return rows_ < kRows ? rows_ : kRows; }
