@@ -50,6 +50,8 @@ std::pair<int, int> TerminalSize() {
   return {std::min<int>(size.ws_col, kLargestSide), std::min<int>(size.ws_row, kLargestSide)};
 }
 
+const std::vector<int> kNoDescriptors;
+
 // A wait in milliseconds, -1 being without end.
 TerminalIo::Clock::duration WaitLimit(int milliseconds) {
   if (milliseconds < 0) return TerminalIo::kForever;
@@ -228,23 +230,26 @@ bool TerminalBackend::WaitForInput(Clock::duration limit, bool programs) {
   // In the background nothing tells the program that it is in the foreground again.
   if (!taken) wait = std::min<Clock::duration>(wait, kForegroundCheck);
   terminal_signals::AtWakePoint(3);
-  descriptors_.resize(taken ? 2 : 1);
+  const std::vector<int>& named = programs ? ProgramDescriptors() : kNoDescriptors;
+  descriptors_.resize(2 + named.size());
   descriptors_[0] = {terminal_signals::WakeDescriptor(), POLLIN, 0};
-  if (taken) descriptors_[1] = {STDIN_FILENO, POLLIN, 0};
-  const std::size_t first = descriptors_.size();
-  if (programs)
-    for (int fd : ProgramDescriptors()) descriptors_.push_back({fd, POLLIN, 0});
-  if (io_.Poll(descriptors_.data(), descriptors_.size(), wait) < 0 && errno != EINTR) {
-    EndProgram(1, std::string(program_invocation_short_name) +
-                      ": cannot wait for input: " + std::strerror(errno));
-  }
+  // A negative descriptor is passed over: in the background the terminal is not waited on.
+  descriptors_[1] = {taken ? STDIN_FILENO : -1, POLLIN, 0};
+  for (std::size_t i = 0; i < named.size(); ++i) descriptors_[2 + i] = {named[i], POLLIN, 0};
+  if (io_.Poll(descriptors_.data(), descriptors_.size(), wait) < 0 && errno != EINTR)
+    CannotWait(errno);
   // A terminal that has gone away (with the hang-up signal ignored) never sends a key again:
   // waiting on it would spin.
-  if (taken && (descriptors_[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) TerminalGone();
-  inputReady_ = taken && (descriptors_[1].revents & POLLIN) != 0;
+  if ((descriptors_[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) TerminalGone();
+  inputReady_ = (descriptors_[1].revents & POLLIN) != 0;
   lastLook_ = {};
-  return std::any_of(descriptors_.begin() + static_cast<std::ptrdiff_t>(first), descriptors_.end(),
+  return std::any_of(descriptors_.begin() + 2, descriptors_.end(),
                      [](const pollfd& d) { return d.revents != 0; });
+}
+
+void TerminalBackend::CannotWait(int cause) {
+  EndProgram(1, std::string(program_invocation_short_name) +
+                    ": cannot wait for input: " + std::strerror(cause));
 }
 
 void TerminalBackend::ApplySize() {

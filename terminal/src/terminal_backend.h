@@ -89,6 +89,7 @@ class TerminalBackend final : public Backend {
   // and with `programs` for a descriptor the program named; a decoder holding a cut-off
   // sequence shortens the wait. True when a descriptor of the program's ended it.
   bool WaitForInput(Clock::duration limit, bool programs = false);
+  [[noreturn]] void CannotWait(int cause);
   bool ButtonHeld() const { return input_->Queue().ArrivedButtons() != 0; }
 
   TerminalIo& io_;
@@ -106,7 +107,8 @@ class TerminalBackend final : public Backend {
   struct termios saved_ {
   }, program_{};
   IdleRule idle_;
-  std::vector<pollfd> descriptors_;  // what a wait polls
+  // What a wait polls: the wake pipe, the terminal, the descriptors the program named.
+  std::vector<pollfd> descriptors_;
   Clock::time_point lastForegroundCheck_{};
   std::optional<Clock::time_point> stoppedAt_;  // when a stop in effect was first seen
   Clock::time_point lastLook_{};                // when the terminal was last looked at for input
