@@ -41,10 +41,11 @@ struct ConsoleState {
   int searchError = kNoMoreFiles;
 };
 
-// Inline, so the calls on every character written cost no more than the guard's test.
+// Constant-initialized, so that the calls on every character written test no guard.
+inline constinit ConsoleState consoleState;
+
 inline ConsoleState& State() {
-  static ConsoleState state;
-  return state;
+  return consoleState;
 }
 
 }  // namespace pulldown::console::detail

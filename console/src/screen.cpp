@@ -5,13 +5,6 @@
 
 namespace pulldown::console {
 
-Screen::Screen() {
-  for (int i = 0; i < kCellBytes; i += 2) {
-    cells_[i] = ' ';
-    cells_[i + 1] = attribute_;
-  }
-}
-
 void Screen::SetForeground(std::uint8_t colour) {
   if (colour > 15) {
     attribute_ = static_cast<std::uint8_t>((attribute_ & 0x70) | 0x80 | (colour & 0x0F));

@@ -21,7 +21,14 @@ struct Rect {
 // on one Screen and keep its rules (a rectangle off the screen is ignored, and so on).
 class Screen {
  public:
-  Screen();
+  // Blank, in light grey on black. Constant, so that a screen kept for the whole program is
+  // there before anything runs.
+  constexpr Screen() {
+    for (int i = 0; i < kCellBytes; i += 2) {
+      cells_[i] = ' ';
+      cells_[i + 1] = attribute_;
+    }
+  }
 
   std::uint8_t* Cells() { return cells_.data(); }
   const std::uint8_t* Cells() const { return cells_.data(); }
