@@ -205,7 +205,9 @@ void TerminalBackend::Stop() {
 bool TerminalBackend::Flush() {
   // While the shell has the terminal (the program runs on in the background) nothing is drawn.
   if (presented_ == nullptr || !writer_ || gone_ || !io_.Taken()) return false;
-  std::string bytes = writer_->Frame(*presented_);
+  std::string& bytes = frame_;
+  bytes.clear();
+  writer_->Frame(*presented_, bytes);
   if (bellPending_) {
     bytes += '\a';
     bellPending_ = false;

@@ -97,6 +97,7 @@ class TerminalBackend final : public Backend {
   std::optional<FrameWriter> writer_;
   std::optional<DecodedInput> input_;
   std::array<char, 16384> buffer_{};
+  std::string frame_;  // the last frame's bytes, kept so that the next takes no memory
   const Screen* presented_ = nullptr;
   bool bellPending_ = false;
   MouseReports mouse_ = MouseReports::None;
