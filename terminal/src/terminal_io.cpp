@@ -12,11 +12,16 @@ namespace {
 
 class SystemIo final : public TerminalIo {
  public:
+  SystemIo() {
+    sigemptyset(&ttin_);
+    sigaddset(&ttin_, SIGTTIN);
+  }
+
   Clock::time_point Now() override { return Clock::now(); }
 
   long Read(char* buffer, std::size_t size) override {
     // A read in the background fails with EIO instead of stopping the program with SIGTTIN.
-    const terminal_signals::SignalsHeld held(Ttin());
+    const terminal_signals::SignalsHeld held(ttin_);
     return ::read(STDIN_FILENO, buffer, size);
   }
 
@@ -61,18 +66,13 @@ class SystemIo final : public TerminalIo {
     if (foreground > 0) return foreground != getpgrp();
     // Neither group can be seen from here (a PID namespace of the program's own): a read of
     // nothing fails only in the background.
-    const terminal_signals::SignalsHeld held(Ttin());
+    const terminal_signals::SignalsHeld held(ttin_);
     char none;
     return ::read(STDIN_FILENO, &none, 0) < 0 && errno == EIO;
   }
 
  private:
-  static sigset_t Ttin() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTTIN);
-    return set;
-  }
+  sigset_t ttin_{};  // what a read holds off
 };
 
 }  // namespace
