@@ -93,20 +93,13 @@ class TerminalBackend final : public Backend {
   bool ButtonHeld() const { return input_->Queue().ArrivedButtons() != 0; }
 
   TerminalIo& io_;
-  std::optional<Terminfo> terminfo_;
-  std::optional<FrameWriter> writer_;
-  std::optional<DecodedInput> input_;
-  std::array<char, 16384> buffer_{};
-  std::string frame_;  // the last frame's bytes, kept so that the next takes no memory
+  // The fields a key and a frame use come first, close together; the seldom used and the large
+  // ones after them.
   const Screen* presented_ = nullptr;
   bool bellPending_ = false;
   MouseReports mouse_ = MouseReports::None;
   bool mouseEnabled_ = false;
   int textMode_ = 3;
-  TerminalSequences sequences_;
-  // What giving the terminal back sets, and what taking it again after a stop does.
-  struct termios saved_ {
-  }, program_{};
   IdleRule idle_;
   // What a wait polls: the wake pipe, the terminal, the descriptors the program named.
   std::vector<pollfd> descriptors_;
@@ -126,9 +119,20 @@ class TerminalBackend final : public Backend {
   bool gone_ = false;  // the terminal takes no more output
   bool asked_ = false, keyboardPushed_ = false;
   bool answersTaken_ = false;  // all the answers that count have come and been acted on
-  std::string repeatProbe_;    // empty where the entry has no rep
-  int probeColumns_ = 0;       // the terminal's columns when it was asked
   bool repeating_ = false;
+  std::string frame_;  // the last frame's bytes, kept so that the next takes no memory
+
+  TerminalSequences sequences_;
+  // What giving the terminal back sets, and what taking it again after a stop does.
+  struct termios saved_ {
+  }, program_{};
+  std::string repeatProbe_;  // empty where the entry has no rep
+  int probeColumns_ = 0;     // the terminal's columns when it was asked
+
+  std::optional<DecodedInput> input_;
+  std::optional<FrameWriter> writer_;
+  std::optional<Terminfo> terminfo_;
+  std::array<char, 16384> buffer_{};
 };
 
 }  // namespace pulldown::console

@@ -70,7 +70,6 @@ class DecodedInput {
     return decoder_.HoldsMoreThanAKey() ? kControlStringWait : kEscapeWait;
   }
 
-  InputDecoder decoder_;
   InputQueue queue_;
   std::vector<TerminalInput> decoded_;
   Clock::time_point lastByte_{};
@@ -78,6 +77,7 @@ class DecodedInput {
   QueryAnswers answers_;
   std::vector<SignalKey> signalKeys_;
   std::deque<int> signals_;
+  InputDecoder decoder_;  // last: its key tables are large
 };
 
 }  // namespace pulldown::console

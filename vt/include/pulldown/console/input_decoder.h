@@ -114,15 +114,16 @@ class InputDecoder {
   }
   void LearnShortKeys();
 
-  std::vector<KeyString> terminfoKeys_;  // all in their 7-bit form
-  std::array<std::array<std::optional<KeyEvent>, kLastFinal - kFirstFinal + 1>, 2> shortKeys_{};
-  InputCharacterSet characters_;
+  // What every key looks at first, the tables after.
   bool mouseReporting_ = false;
   bool lineFeedIsEnter_ = false;
   std::string held_;
   Mode mode_ = Mode::Decoding;
   char stringIntroducer_ = 0;
   bool stringHasBody_ = false;
+  std::array<std::array<std::optional<KeyEvent>, kLastFinal - kFirstFinal + 1>, 2> shortKeys_{};
+  std::vector<KeyString> terminfoKeys_;  // all in their 7-bit form
+  InputCharacterSet characters_;
 };
 
 }  // namespace pulldown::console
