@@ -1,6 +1,7 @@
 // The frame writer from nothing: a new record of what the terminal shows, the first frame's
 // clear, and the size notice.
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -13,9 +14,13 @@ namespace pulldown::console {
 
 FrameWriter::FrameWriter(TerminalProfile profile, int columns, int rows)
     : profile_(std::move(profile)), columns_(columns), rows_(rows) {
-  for (int glyph = 0; glyph < 256; ++glyph) {
-    const GlyphBytes& bytes = profile_.glyphs[static_cast<std::uint8_t>(glyph)];
-    blank_[static_cast<std::size_t>(glyph)] = bytes.bytes == " " && !bytes.lineDrawing;
+  for (int code = 0; code < 256; ++code) {
+    const GlyphBytes& bytes = profile_.glyphs[static_cast<std::uint8_t>(code)];
+    Glyph& glyph = glyphs_[static_cast<std::size_t>(code)];
+    glyph.size = static_cast<std::uint8_t>(std::min(bytes.bytes.size(), glyph.bytes.size()));
+    std::copy_n(bytes.bytes.begin(), glyph.size, glyph.bytes.begin());
+    glyph.lineDrawing = bytes.lineDrawing;
+    glyph.blank = bytes.bytes == " " && !bytes.lineDrawing;
   }
 }
 

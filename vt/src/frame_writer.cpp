@@ -173,7 +173,7 @@ void FrameWriter::MoveTo(std::string& out, int column, int row) {
 
 void FrameWriter::PutCell(std::string& out, int column, int row, std::uint8_t glyph,
                           std::uint8_t attribute) {
-  const GlyphBytes& bytes = profile_.glyphs[glyph];
+  const Glyph& bytes = glyphs_[glyph];
   const bool lastCell = column == columns_ && row == rows_;
   const bool guarded = lastCell && !profile_.bottomRightSafe;
   SetPen(out, PenShowing(glyph, attribute));
@@ -182,7 +182,7 @@ void FrameWriter::PutCell(std::string& out, int column, int row, std::uint8_t gl
     shown_.lineDrawing = bytes.lineDrawing;
   }
   if (guarded) out += profile_.autoWrapOff;
-  out += bytes.bytes;
+  out.append(bytes.bytes.data(), bytes.size);
   if (guarded) out += profile_.autoWrapOn;
   // In the last column the cursor waits for the next character: its column is not certain,
   // nor its row where the terminal may already have wrapped.
@@ -317,11 +317,11 @@ std::optional<std::size_t> FrameWriter::Rewrite(const Screen& screen, int row, i
     return std::nullopt;
   std::size_t bytes = 0;
   for (int c = shown_.cursorColumn; c < column; ++c) {
-    const GlyphBytes& glyph = profile_.glyphs[screen.Glyph(c, row)];
+    const Glyph& glyph = glyphs_[screen.Glyph(c, row)];
     if (!Shows(*shown_.pen, screen.Glyph(c, row), screen.Attribute(c, row)) ||
         glyph.lineDrawing != shown_.lineDrawing)
       return std::nullopt;
-    bytes += glyph.bytes.size();
+    bytes += glyph.size;
     if (bytes >= limit) return std::nullopt;
   }
   return bytes;
@@ -332,8 +332,10 @@ void FrameWriter::Reach(std::string& out, const Screen& screen, int column, int 
       ShortestMove(shown_.cursorColumn, shown_.cursorRow, column, row, profile_.lineFeedDown);
   // A rewrite is offered only where it is shorter than the move, and then it is the cheaper.
   if (Rewrite(screen, row, column, static_cast<std::size_t>(move.bytes))) {
-    for (int c = shown_.cursorColumn; c < column; ++c)
-      out += profile_.glyphs[screen.Glyph(c, row)].bytes;
+    for (int c = shown_.cursorColumn; c < column; ++c) {
+      const Glyph& glyph = glyphs_[screen.Glyph(c, row)];
+      out.append(glyph.bytes.data(), glyph.size);
+    }
   } else {
     AppendMove(out, move);
   }
@@ -360,7 +362,7 @@ FrameWriter::Run FrameWriter::RunFrom(const Screen& screen, int column, int row)
 }
 
 void FrameWriter::AddWrites(const Run& run, Options& options) const {
-  const std::size_t glyphBytes = profile_.glyphs[run.glyph].bytes.size();
+  const std::size_t glyphBytes = glyphs_[run.glyph].size;
   const auto count = static_cast<std::size_t>(run.writeLast - run.column + 1);
   options.Add({Way::Write, count * glyphBytes, run.writeLast + 1, run.writeLast, run.guarded});
   if (run.repeats == 0) return;

@@ -91,7 +91,7 @@ class FrameWriter {
   // The pen that shows the cell as it should look, changing as little of the current one as
   // that allows: a blank keeps the current text colour.
   Pen PenShowing(std::uint8_t glyph, std::uint8_t attribute) const;
-  bool Blank(std::uint8_t glyph) const { return blank_[glyph]; }
+  bool Blank(std::uint8_t glyph) const { return glyphs_[glyph].blank; }
   // Whether a cell written with `pen` shows as the glyph in the attribute would.
   bool Shows(const Pen& pen, std::uint8_t glyph, std::uint8_t attribute) const;
   bool Changed(const Screen& screen, int column, int row) const;
@@ -184,7 +184,15 @@ class FrameWriter {
   };
 
   TerminalProfile profile_;
-  std::array<bool, 256> blank_{};  // glyphs written as a space
+  // The profile's glyphs, eight bytes to one, so that a frame reads a few cache lines of them
+  // and not one or two for each glyph it writes. A glyph is one character: at most three bytes.
+  struct Glyph {
+    std::array<char, 5> bytes;
+    std::uint8_t size;
+    bool lineDrawing;
+    bool blank;  // written as a space
+  };
+  std::array<Glyph, 256> glyphs_{};
   int columns_, rows_;
   Shown shown_;
 };
