@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ constexpr auto kIdleSpan = milliseconds(3000);
 constexpr int kBurstKeys = 2001;
 constexpr auto kKeySpacing = milliseconds(100);
 constexpr int kSpacedKeys = 40;
+constexpr int kKeyTurns = 4;  // menudemo's spaced keys and the floor's, taken in turns
 
 // Each figure of every run, by name; the report shows medians.
 class Figures {
@@ -180,23 +182,36 @@ void RunCat(Figures& figures) {
               run.CpuPerSpacedKey(SpacedKeys(run.Terminal()), kKeySpacing));
 }
 
-// Typed keys with a box open, then at once the floor for a key (raw mode, a blocking read and
-// one write of `bytes` for each key), so that the two see the machine alike: a key's cost moves
-// with what else the machine runs far more than between the two. Each run's ratio is kept.
+// One turn of `keys`: the turn-th of kKeyTurns equal parts.
+std::vector<std::string> Turn(const std::vector<std::string>& keys, int turn) {
+  const auto size = static_cast<std::ptrdiff_t>(keys.size()) / kKeyTurns;
+  return {keys.begin() + turn * size, keys.begin() + (turn + 1) * size};
+}
+
+// Typed keys with a box open beside the floor for a key (raw mode, a blocking read and one
+// write of `bytes` for each key), both running, in turns of a few keys each: a key's cost moves
+// with what else the machine runs far more than between the two, and in turns the two see the
+// machine alike. Each run's ratio is kept.
 void RunKeyCost(const std::string& menudemo, const std::string& floorProgram, double bytes,
                 Figures& pulldown, Figures& floor) {
-  double perKey = NAN;
-  {
-    ProgramRun run(menudemo, {}, ColourEncoding::Indexed256, {{"TERM", "xterm-256color"}});
-    run.Step([](Terminal& t) { Key(t, "d"); });
-    perKey = run.CpuPerSpacedKey(SpacedKeys(run.Terminal()), kKeySpacing);
-    run.Step([](Terminal& t) { t.Esc(); });
-    run.Step([](Terminal& t) { Key(t, "q"); }, ProgramRun::Expect::Exit);
+  ProgramRun run(menudemo, {}, ColourEncoding::Indexed256, {{"TERM", "xterm-256color"}});
+  run.Step([](Terminal& t) { Key(t, "d"); });
+  std::unique_ptr<ProgramRun> floorRun;
+  if (!floorProgram.empty())
+    floorRun = std::make_unique<ProgramRun>(
+        floorProgram,
+        std::vector<std::string>{std::to_string(std::lround(std::isnan(bytes) ? 100 : bytes))});
+  const std::vector<std::string> keys = SpacedKeys(run.Terminal());
+  double perKey = 0, floorPerKey = 0;
+  for (int turn = 0; turn < kKeyTurns; ++turn) {
+    perKey += run.CpuPerSpacedKey(Turn(keys, turn), kKeySpacing) / kKeyTurns;
+    if (floorRun)
+      floorPerKey += floorRun->CpuPerSpacedKey(Turn(keys, turn), kKeySpacing) / kKeyTurns;
   }
+  run.Step([](Terminal& t) { t.Esc(); });
+  run.Step([](Terminal& t) { Key(t, "q"); }, ProgramRun::Expect::Exit);
   pulldown.Add("keys 100 ms apart/cpu us", perKey);
-  if (floorProgram.empty()) return;
-  ProgramRun run(floorProgram, {std::to_string(std::lround(std::isnan(bytes) ? 100 : bytes))});
-  const double floorPerKey = run.CpuPerSpacedKey(SpacedKeys(run.Terminal()), kKeySpacing);
+  if (!floorRun) return;
   floor.Add("keys 100 ms apart/cpu us", floorPerKey);
   pulldown.Add("keys 100 ms apart/times the floor", perKey / floorPerKey);
 }
