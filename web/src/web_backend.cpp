@@ -41,7 +41,7 @@ void WebBackend::Flush() {
   if (presented_ == nullptr) return;
   std::string bytes = std::move(modes_);
   modes_.clear();
-  bytes += writer_.Frame(*presented_);
+  writer_.Frame(*presented_, bytes);
   if (bellPending_) {
     bytes += '\a';
     bellPending_ = false;
