@@ -263,7 +263,7 @@ void TerminalBackend::ApplySize() {
 
 bool TerminalBackend::ReadBytes(Clock::time_point now) {
   bool any = false;
-  for (;;) {
+  while (io_.Taken()) {
     // A wait that just ended on input has looked already.
     if (!inputReady_) {
       pollfd in{STDIN_FILENO, POLLIN, 0};
@@ -292,6 +292,7 @@ bool TerminalBackend::ReadBytes(Clock::time_point now) {
     any = true;
     if (static_cast<std::size_t>(n) < buffer_.size()) return any;
   }
+  return any;
 }
 
 bool TerminalBackend::FollowJobControl(bool continued, Clock::time_point now) {

@@ -20,8 +20,13 @@ class SystemIo final : public TerminalIo {
   Clock::time_point Now() override { return Clock::now(); }
 
   long Read(char* buffer, std::size_t size) override {
-    // A read in the background fails with EIO instead of stopping the program with SIGTTIN.
-    const terminal_signals::SignalsHeld held(ttin_);
+    const terminal_signals::StopsDeferred deferred;
+    // Given back by a stop since the caller looked: nothing is read until it is taken again.
+    if (!terminal_signals::Taken()) {
+      errno = EAGAIN;
+      return -1;
+    }
+    terminal_signals::AtWakePoint(4);
     return ::read(STDIN_FILENO, buffer, size);
   }
 

@@ -34,6 +34,9 @@ volatile sig_atomic_t armed = 0;
 volatile sig_atomic_t taken = 0;
 // A stop taken by the first process of a PID namespace, which no signal stops.
 volatile sig_atomic_t stoppedInEffect = 0;
+// A read of the terminal is under way, and a stop came during it.
+volatile sig_atomic_t reading = 0;
+volatile sig_atomic_t stopDeferred = 0;
 // Each signal the loop must see is written into the pipe as its number.
 int wakePipe[2] = {-1, -1};
 // Counts the bytes written: the loop reads the pipe only when it moved. A handler runs between
@@ -177,6 +180,11 @@ bool Orphaned() {
 }
 
 void OnSuspend(int) {
+  if (reading) {
+    stopDeferred = 1;
+    return;
+  }
+  stopDeferred = 0;
   const int savedErrno = errno;
   if (Orphaned()) {
     // Nobody could continue the program: it goes on as it is.
@@ -361,6 +369,18 @@ void StopGroup() {
     if (!Orphaned()) GiveBackOnce(GiveBackPromptly);
   }
   ::kill(0, SIGTSTP);
+}
+
+StopsDeferred::StopsDeferred() {
+  reading = 1;
+}
+
+StopsDeferred::~StopsDeferred() {
+  reading = 0;
+  if (!stopDeferred) return;
+  const int savedErrno = errno;
+  ::raise(SIGTSTP);
+  errno = savedErrno;
 }
 
 SignalsHeld::SignalsHeld() {

@@ -39,6 +39,17 @@ class SignalsHeld {
   sigset_t before_;
 };
 
+// For a read of the terminal, over its check that the terminal is taken: a stop that comes
+// meanwhile is taken once the read is done. So no read runs in the background, where the kernel
+// would stop the whole process group by SIGTTIN, and a read costs no change of the signal mask.
+class StopsDeferred {
+ public:
+  StopsDeferred();
+  ~StopsDeferred();
+  StopsDeferred(const StopsDeferred&) = delete;
+  StopsDeferred& operator=(const StopsDeferred&) = delete;
+};
+
 // Installs the handlers; call before the terminal library starts, so it installs none of its own.
 // Standard output must be the terminal by then. False, with errno set and nothing installed, when
 // the wake pipe cannot be made.

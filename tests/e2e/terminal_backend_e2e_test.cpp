@@ -450,10 +450,11 @@ TEST(TerminalBackendTest, AFrameThatCannotBeWrittenEndsTheProgramAsAHangUpDoes) 
 
 // An interactive bash with job control, the sampler one of its jobs.
 struct ShellJob {
-  explicit ShellJob(const std::string& command) : terminal("/bin/bash", Options()) {
+  explicit ShellJob(const std::string& command, const std::string& shown = "Keys:")
+      : terminal("/bin/bash", Options()) {
     terminal.WaitForText("$ ");
     terminal.Type(command + "\r");
-    ready = terminal.WaitForText("Keys:");
+    ready = terminal.WaitForText(shown);
     terminal.Settle();
   }
   static TerminalOptions Options() {
@@ -496,6 +497,25 @@ TEST(TerminalBackendTest, CtrlZThenBgThenFgGivesTheScreenBackWithoutAKey) {
     terminal.Type("a");
     EXPECT_TRUE(terminal.WaitUntil([&] { return KeyRow(terminal) == "97"; })) << KeyRow(terminal);
   }
+}
+
+// A read in the background would stop the job again, by SIGTTIN, as soon as bg continued it.
+TEST(TerminalBackendTest, AStopThatComesDuringAReadIsTakenAfterItAndTheJobRunsOnAfterBg) {
+  ShellJob job(std::string(kProbe) + " stopread", "probe ready");
+  ASSERT_TRUE(job.ready);
+  PtyTerminal& terminal = job.terminal;
+  terminal.Type("s");
+  terminal.Settle();
+  terminal.Type("x");
+  ASSERT_TRUE(terminal.WaitForText("Stopped"));
+  terminal.Type("bg\r");
+  terminal.Settle();
+  terminal.Type("jobs\r");
+  EXPECT_TRUE(terminal.WaitForText("Running")) << terminal.StepOutput();
+  terminal.Type("fg\r");
+  EXPECT_TRUE(terminal.WaitForText("key 120"));
+  terminal.Type("q");
+  EXPECT_TRUE(terminal.WaitForText("$ "));
 }
 
 // A resize while the job is stopped signals the shell, the foreground then, and not the job: fg

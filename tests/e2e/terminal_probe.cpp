@@ -5,7 +5,9 @@
 // at the next key. With "overflow" the key starts a recursion without end; with "detached" the
 // program returns and then tests a key with no backend. With "winch N" the key arms a hook that,
 // at point N of the wake path, once the terminal is 100 columns wide, makes it 60 x 20 (so the
-// kernel sends SIGWINCH there); then it idles.
+// kernel sends SIGWINCH there); then it idles. With "stopread" the key arms a hook that stops the
+// program (SIGTSTP, once) in the middle of its next read of the terminal; then it shows each key
+// it reads, and ends at q.
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -34,6 +36,16 @@ void ShrinkAtHookPoint(int point) {
   size.ws_col = 60;
   size.ws_row = 20;
   ioctl(STDOUT_FILENO, TIOCSWINSZ, &size);
+}
+
+// The wake path's point inside a read of the terminal.
+constexpr int kReadPoint = 4;
+
+void StopAtReadPoint(int point) {
+  static bool stopped = false;
+  if (point != kReadPoint || stopped) return;
+  stopped = true;
+  ::kill(::getpid(), SIGTSTP);
 }
 
 volatile int depth = 0;
@@ -81,6 +93,14 @@ int main(int argc, char** argv) {
       while (!console::KeyWaiting()) {
       }
       return 0;
+    }
+    if (how == "stopread") {
+      console::terminal_signals::SetWakePathHook(StopAtReadPoint);
+      for (;;) {
+        const int key = console::ReadKeyCode();
+        console::WriteText(" key " + std::to_string(key));
+        if (key == 'q') return 0;
+      }
     }
     if (how == "overflow") return Recurse();
     if (how == "end") console::EndProgram(203, "Runtime error 203: out of memory");
