@@ -217,7 +217,9 @@ std::string ToGolden(const std::uint8_t* cells) {
 
   std::map<std::uint8_t, char> letterOf;
   for (std::uint8_t attribute : used) letterOf[attribute] = kLetters[letterOf.size()];
-  std::string text = std::string(kHeader) + '\n' + Ruler();
+  std::string text(kHeader);
+  text += '\n';
+  text += Ruler();
   for (int row = 1; row <= kRows; ++row) {
     text += RowLabel(row) + GlyphRow(cells, row) + "|\n";
     text += kAttributeLabel;
@@ -225,7 +227,8 @@ std::string ToGolden(const std::uint8_t* cells) {
       text += letterOf[cells[console::Screen::Offset(column, row) + 1]];
     text += "|\n";
   }
-  text += std::string(kLegendHeader) + '\n';
+  text += kLegendHeader;
+  text += '\n';
   for (const auto& [attribute, letter] : letterOf)
     text += std::string(1, letter) + ' ' + Hex(attribute) + ' ' + AttributeName(attribute) + '\n';
   return text;
