@@ -9,7 +9,7 @@ namespace pulldown {
 namespace {
 
 void ChooseVideoBuffer() {
-  const bool mono = !IsColorDisplay() && console::TextMode() == 7;
+  const bool mono = console::TextMode() == 7;
   ScreenPtr = {static_cast<std::uint16_t>(mono ? 0xB000 : 0xB800), 0, console::CellBuffer()};
 }
 
