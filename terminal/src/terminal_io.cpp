@@ -77,7 +77,7 @@ class SystemIo final : public TerminalIo {
   }
 
  private:
-  sigset_t ttin_{};  // what a read holds off
+  sigset_t ttin_{};  // what the read of nothing in Background() holds off
 };
 
 }  // namespace
